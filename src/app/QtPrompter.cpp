@@ -1,0 +1,113 @@
+#include "app/QtPrompter.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::StandardButton standardButton(Prompter::Button button)
+{
+    switch (button) {
+    case Prompter::Button::Yes:
+        return QMessageBox::Yes;
+    case Prompter::Button::No:
+        return QMessageBox::No;
+    case Prompter::Button::Retry:
+        return QMessageBox::Retry;
+    case Prompter::Button::Cancel:
+        return QMessageBox::Cancel;
+    case Prompter::Button::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+} // namespace
+
+Prompter::Button QtPrompter::ask(const QString &caption, const QString &text, Buttons buttons,
+                                 Button defaultButton)
+{
+    // The program's texts break lines with a lone carriage return; a label breaks on LF.
+    QString shown = text;
+    shown.replace(u'\r', u'\n');
+    QMessageBox box(QMessageBox::NoIcon, caption, shown, QMessageBox::NoButton, m_parent);
+    Button escape = Button::Ok;
+    switch (buttons) {
+    case Buttons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case Buttons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        escape = Button::No;
+        break;
+    case Buttons::RetryCancel:
+        box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+        escape = Button::Cancel;
+        break;
+    }
+    box.setDefaultButton(standardButton(defaultButton));
+    box.setEscapeButton(standardButton(escape));
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Button::Yes;
+    case QMessageBox::No:
+        return Button::No;
+    case QMessageBox::Retry:
+        return Button::Retry;
+    case QMessageBox::Cancel:
+        return Button::Cancel;
+    case QMessageBox::Ok:
+        return Button::Ok;
+    default:
+        return escape;
+    }
+}
+
+QString QtPrompter::qtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList descriptions;
+    for (qsizetype i = 0; i < parts.size(); i += 2)
+        descriptions << parts[i];
+    return descriptions.join(QStringLiteral(";;"));
+}
+
+static std::optional<QString> runFileDialog(QWidget *parent, const Prompter::FileRequest &request,
+                                            QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, request.title, QString(), QtPrompter::qtFilter(request.filter));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave || !request.mustExist
+                           ? QFileDialog::AnyFile
+                           : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+std::optional<QString> QtPrompter::saveFileName(const FileRequest &request)
+{
+    return runFileDialog(m_parent, request, QFileDialog::AcceptSave);
+}
+
+std::optional<QString> QtPrompter::openFileName(const FileRequest &request)
+{
+    return runFileDialog(m_parent, request, QFileDialog::AcceptOpen);
+}
+
+std::optional<QString> QtPrompter::folder()
+{
+    const QString chosen = QFileDialog::getExistingDirectory(m_parent);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
+int QtPrompter::exec(QDialog &dialog)
+{
+    return dialog.exec();
+}

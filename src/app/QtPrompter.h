@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/Prompter.h"
+
+class QWidget;
+
+// The real dialogs, shown over a parent window.
+class QtPrompter : public Prompter {
+public:
+    explicit QtPrompter(QWidget *parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget *parent) { m_parent = parent; }
+
+    Button ask(const QString &caption, const QString &text, Buttons buttons,
+               Button defaultButton) override;
+    std::optional<QString> saveFileName(const FileRequest &request) override;
+    std::optional<QString> openFileName(const FileRequest &request) override;
+    std::optional<QString> folder() override;
+    int exec(QDialog &dialog) override;
+
+    // "Desc|pattern|Desc|pattern" as Qt's "Desc;;Desc" (the descriptions hold the patterns).
+    static QString qtFilter(const QString &filter);
+
+private:
+    QWidget *m_parent;
+};

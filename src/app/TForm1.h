@@ -1,0 +1,63 @@
+#pragma once
+
+#include "model/IndexKind.h"
+
+#include <QMainWindow>
+
+class Prompter;
+class QAction;
+class QMenu;
+class QSplitter;
+class QWidget;
+
+// The main window: owns the index grid, the scans tree, the scan view, the dictionaries and
+// the state of the run, and wires events to handlers. Handlers stay thin: the rules they
+// apply live in the logic library. They are defined in the file of their subsystem.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(Prompter &prompter, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    static const QString kStartCaption;   // "KRQ Wpisownik v1.01"
+    static const QString kTitlePrefix;    // "KRQ Wpisownik v0.97 alpha"
+
+    // --- Application shell (app/TForm1.cpp) ---
+    void FormCreate();
+    void MenuItem7Click(); // "Skróty klawiaturowe"
+    void MenuItem8Click(); // "O programie..."
+
+    Prompter &prompter() { return m_prompter; }
+
+    // Components, named as the program's design names them.
+    QMenu *MenuIndeksy = nullptr;
+    QMenu *MenuSkany = nullptr;
+    QMenu *MenuUstawienia = nullptr;
+    QMenu *MenuPomoc = nullptr;
+    QAction *MI_NewBirths = nullptr;   // "Nowy indeks urodzeń"
+    QAction *MenuItem4 = nullptr;      // "Nowy indeks małżeństw"
+    QAction *MenuItem5 = nullptr;      // "Nowy indeks zgonów"
+    QAction *MIIndeksOtworz = nullptr; // "Otwórz indeks"
+    QAction *AIndeksZapisz = nullptr;  // "Zapisz indeks", Ctrl+S
+    QAction *MenuItem9 = nullptr;      // "Otwórz folder ze zdjęciami"
+    QAction *MenuItem12 = nullptr;     // "Indeksy urodzeń"
+    QAction *MenuItem13 = nullptr;     // "Indeksy małżeństw"
+    QAction *MenuItem14 = nullptr;     // "Indeksy zgonów"
+    QAction *MenuItem17 = nullptr;     // "Konfiguracja"
+    QAction *MenuItem7 = nullptr;      // "Skróty klawiaturowe"
+    QAction *MenuItem8 = nullptr;      // "O programie..."
+
+    QSplitter *Splitter1 = nullptr; // between the upper area and the index grid
+    QSplitter *Splitter2 = nullptr; // between the left panel and the scan view
+    QWidget *Panel1 = nullptr;      // left panel: scans tree and zoom buttons; hidden at start
+    QWidget *PaintBox1 = nullptr;   // scan view area
+
+    // --- State of the run ---
+    IndexKind index_kind = IndexKind::None;
+
+private:
+    void buildMenus();
+    void buildLayout();
+
+    Prompter &m_prompter;
+};

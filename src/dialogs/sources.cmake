@@ -1,0 +1,1 @@
+# Sources of dialogs/: logic files go to wpisownik_logic, widget files to wpisownik_widgets.

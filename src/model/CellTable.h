@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The data rows of an index as bytes, exactly as read or typed: rows × columns of cells.
+// Eight bytes per cell plus the text itself: the cells of a file that was read point into
+// the file's own buffer, texts set later go to a growing arena of their own.
+class CellTable {
+public:
+    // Where a cell's text stands: offset into the base buffer, or into the arena of set
+    // texts when kArenaBit is set in the offset.
+    struct Cell {
+        uint32_t offset = 0;
+        uint32_t length = 0;
+    };
+    static constexpr uint32_t kArenaBit = 0x80000000u;
+
+    explicit CellTable(int columns = 0);
+
+    // A table over a reader's buffer: cells row-major, columns per row, offsets into base.
+    static CellTable adopt(QByteArray base, int columns, std::vector<Cell> cells);
+
+    int rowCount() const { return m_columns == 0 ? m_rows : int(m_cells.size() / size_t(m_columns)); }
+    int columnCount() const { return m_columns; }
+
+    QByteArrayView cell(int row, int column) const;
+    void setCell(int row, int column, QByteArrayView text);
+    bool rowIsEmpty(int row) const;
+
+    void insertRows(int at, int count);
+    void removeRows(int at, int count);
+    void insertColumns(int at, int count);
+    void removeColumns(int at, int count);
+    // The column at `from` ends at `to`; the columns between shift toward the gap.
+    void moveColumn(int from, int to);
+    // No rows, `columns` columns.
+    void clear(int columns);
+
+    // Bytes held for the cells: the cell index, the base buffer and the arena.
+    size_t memoryBytes() const;
+
+private:
+    Cell &at(int row, int column) { return m_cells[size_t(row) * size_t(m_columns) + size_t(column)]; }
+    const Cell &at(int row, int column) const
+    {
+        return m_cells[size_t(row) * size_t(m_columns) + size_t(column)];
+    }
+
+    int m_columns = 0;
+    int m_rows = 0; // only used while there are no columns
+    std::vector<Cell> m_cells;
+    QByteArray m_base;
+    std::string m_arena;
+};

@@ -1,0 +1,6 @@
+# Sources of model/: logic files go to wpisownik_logic, widget files to wpisownik_widgets.
+target_sources(wpisownik_logic PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/IndexKind.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Catalogue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CellTable.cpp
+)

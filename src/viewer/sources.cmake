@@ -1,0 +1,1 @@
+# Sources of viewer/: logic files go to wpisownik_logic, widget files to wpisownik_widgets.

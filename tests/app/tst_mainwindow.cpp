@@ -1,0 +1,105 @@
+#include "app/TForm1.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestSettings.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTest>
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void startsWithCaptionMenusAndHiddenPanels()
+    {
+        TestSettings settings;
+        ScriptedPrompter prompter;
+        TForm1 form(prompter);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.windowTitle(), "KRQ Wpisownik v1.01");
+        QCOMPARE(form.size(), QSize(711, 508));
+        QVERIFY(!form.Panel1->isVisible());
+        QVERIFY(form.PaintBox1->isVisible());
+
+        QStringList menus;
+        for (QAction *menu : form.menuBar()->actions()) {
+            QStringList items;
+            for (QAction *item : menu->menu()->actions())
+                items << (item->isSeparator() ? QStringLiteral("-") : item->text());
+            menus << menu->text() + ": " + items.join(", ");
+        }
+        QCOMPARE(menus, (QStringList{
+                            "Indeksy: Nowy indeks urodzeń, Nowy indeks małżeństw, Nowy indeks "
+                            "zgonów, -, Otwórz indeks, Zapisz indeks",
+                            "Skany: Otwórz folder ze zdjęciami",
+                            "Ustawienia: Indeksy urodzeń, Indeksy małżeństw, Indeksy zgonów, -, "
+                            "Konfiguracja",
+                            "Pomoc: Skróty klawiaturowe, -, O programie...",
+                        }));
+        QCOMPARE(form.AIndeksZapisz->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+        QVERIFY(form.AIndeksZapisz->isEnabled());
+    }
+
+    void cannotBeSmallerThan300()
+    {
+        TestSettings settings;
+        ScriptedPrompter prompter;
+        TForm1 form(prompter);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.resize(100, 120);
+        QCOMPARE(form.size(), QSize(300, 300));
+    }
+
+    void helpTexts_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("shortcuts")
+            << "MenuItem7"
+            << "Alt + strzałki w górę,lewo,prawo,dół - nawigacja po zdjęciu\r"
+               "Ctrl + strzałki w górę,dół - poprzednie/następne zdjęcie\r"
+               "Alt + plus/minus - powiększanie/pomniejszanie zdjęcia";
+        QTest::newRow("about") << "MenuItem8"
+                               << "KRQ Wpisownik v1.01\rAutorzy: wolontariusze projektu KRQ";
+    }
+    void helpTexts()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, text);
+        TestSettings settings;
+        ScriptedPrompter prompter;
+        TForm1 form(prompter);
+        prompter.answer(Prompter::Button::Ok);
+        form.findChild<QAction *>(item)->trigger();
+        QCOMPARE(prompter.questions.size(), 1);
+        QCOMPARE(prompter.questions[0].text, text);
+        QCOMPARE(prompter.questions[0].buttons, Prompter::Buttons::Ok);
+        QCOMPARE(form.windowTitle(), "KRQ Wpisownik v1.01");
+    }
+
+    void ctrlSReachesSaveFromAnyWidget()
+    {
+        TestSettings settings;
+        ScriptedPrompter prompter;
+        TForm1 form(prompter);
+        // A line edit stands for any widget that takes text, such as the cell editor.
+        auto *edit = new QLineEdit(form.PaintBox1);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QSignalSpy saves(form.AIndeksZapisz, &QAction::triggered);
+        for (QWidget *target : {static_cast<QWidget *>(&form), form.PaintBox1,
+                                static_cast<QWidget *>(edit)}) {
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+        }
+        QCOMPARE(saves.count(), 3);
+        QCOMPARE(edit->text(), QString());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

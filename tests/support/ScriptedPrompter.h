@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/Prompter.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <optional>
+
+// Replays answers queued by a test and records every question and dialog request.
+// A question or dialog with no queued answer fails the test and answers "cancel", so a test
+// never blocks.
+class ScriptedPrompter : public Prompter {
+public:
+    struct Question {
+        QString caption;
+        QString text;
+        Buttons buttons;
+        Button defaultButton;
+    };
+    enum class FileKind { Save, Open, Folder };
+    struct FileAsked {
+        FileKind kind;
+        FileRequest request;
+    };
+
+    // Queue answers, consumed in order.
+    void answer(Button button) { m_answers.push_back(button); }
+    void answerFile(std::optional<QString> path) { m_files.push_back(std::move(path)); }
+    // A dialog script gets the dialog shown (not modal); what it leaves in result() is the answer.
+    void answerDialog(std::function<void(QDialog &)> script) { m_dialogs.push_back(std::move(script)); }
+
+    Button ask(const QString &caption, const QString &text, Buttons buttons,
+               Button defaultButton) override;
+    std::optional<QString> saveFileName(const FileRequest &request) override;
+    std::optional<QString> openFileName(const FileRequest &request) override;
+    std::optional<QString> folder() override;
+    int exec(QDialog &dialog) override;
+
+    QList<Question> questions;
+    QList<FileAsked> fileRequests;
+    int dialogsShown = 0;
+
+    // True when every queued answer was used.
+    bool allConsumed() const { return m_answers.empty() && m_files.empty() && m_dialogs.empty(); }
+
+private:
+    std::optional<QString> nextFile(FileKind kind, const FileRequest &request);
+
+    std::deque<Button> m_answers;
+    std::deque<std::optional<QString>> m_files;
+    std::deque<std::function<void(QDialog &)>> m_dialogs;
+};

@@ -1,1 +1,5 @@
 # Sources of dialogs/: logic files go to wpisownik_logic, widget files to wpisownik_widgets.
+target_sources(wpisownik_widgets PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/UpDownButtons.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ColumnSettingsDialog.cpp
+)

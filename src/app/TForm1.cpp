@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 
 #include "app/Prompter.h"
+#include "dialogs/TFUstKonfiguracja.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -19,6 +20,7 @@ TForm1::TForm1(Prompter &prompter, QWidget *parent) : QMainWindow(parent), m_pro
     buildMenus();
     buildLayout();
     FormCreate();
+    FUstKonfiguracja = new TFUstKonfiguracja(this);
 }
 
 TForm1::~TForm1() = default;
@@ -63,6 +65,7 @@ void TForm1::buildMenus()
 
     connect(MenuItem7, &QAction::triggered, this, &TForm1::MenuItem7Click);
     connect(MenuItem8, &QAction::triggered, this, &TForm1::MenuItem8Click);
+    connect(MenuItem17, &QAction::triggered, this, &TForm1::MenuItem17Click);
 }
 
 void TForm1::buildLayout()

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 class Prompter;
+class TFUstKonfiguracja;
 class QAction;
 class QMenu;
 class QSplitter;
@@ -26,6 +27,11 @@ public:
     void FormCreate();
     void MenuItem7Click(); // "Skróty klawiaturowe"
     void MenuItem8Click(); // "O programie..."
+
+    // --- Settings store and configuration (model/TForm1Settings.cpp) ---
+    void FormShow();          // loads the settings on the first show only
+    void StoreColumnWidths(); // widths of the open index's columns into catalogue and store
+    void MenuItem17Click();   // "Konfiguracja"
 
     Prompter &prompter() { return m_prompter; }
 
@@ -52,8 +58,15 @@ public:
     QWidget *Panel1 = nullptr;      // left panel: scans tree and zoom buttons; hidden at start
     QWidget *PaintBox1 = nullptr;   // scan view area
 
+    // Holds the indexer's ID and the two fill options for the run.
+    TFUstKonfiguracja *FUstKonfiguracja = nullptr;
+
     // --- State of the run ---
     IndexKind index_kind = IndexKind::None;
+    bool settings_loaded = false;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildMenus();

@@ -4,4 +4,8 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Catalogue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CellTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ColumnSettingsList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SettingsStore.cpp
+)
+target_sources(wpisownik_widgets PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/TForm1Settings.cpp
 )

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// "Konfiguracja": the indexer's ID and the two fill options. Its controls hold these values
+// for the whole run; other code reads them there when it needs them.
+class TFUstKonfiguracja : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFUstKonfiguracja(QWidget *parent = nullptr);
+
+    QLabel *LabelIDAutor = nullptr; // "ID Indeksującego:"
+    QLineEdit *LEIDAutor = nullptr;
+    QCheckBox *CBUzupRok = nullptr;
+    QCheckBox *CBUzupAkt = nullptr;
+    QWidget *Panel1 = nullptr;      // button strip along the bottom
+    QPushButton *BitBtn1 = nullptr; // OK, the default button
+    QPushButton *BitBtn2 = nullptr; // Cancel, also Esc
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};

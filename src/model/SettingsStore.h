@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/IndexKind.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The per-user settings store (QSettings "KRQ"/"Wpisownik"): column settings of the three
+// kinds and the indexer's configuration. Every value is a 32-bit integer, read and written on
+// its own; a value that is missing or of another kind keeps the default, and nothing is ever
+// reported.
+
+// The configuration values found in the store; an empty optional was absent or unusable.
+struct StoredConfiguration {
+    std::optional<bool> uzupRok, uzupAkt;
+    std::optional<qint32> autorId;
+};
+
+// Reads the column settings of every kind into the catalogue and returns the configuration.
+// A kind whose positions are not a permutation of its catalogue numbers gets the default
+// visibility and positions back, so every lookup by place finds a column.
+StoredConfiguration loadAllSettings();
+
+// Sets the width of each definition named by a tag and writes it as key + "_width".
+// Tags that name no definition of the kind are skipped.
+void storeColumnWidths(IndexKind kind, const std::vector<std::pair<int, int>> &tagAndWidth);
+
+// Writes key + "_visible" and key + "_position" of every definition of the kind.
+void storeColumnSettings(IndexKind kind);
+
+// Writes both fill options; the ID only when its text is a 32-bit integer.
+void storeConfiguration(bool uzupRok, bool uzupAkt, const QString &autorIdText);
+
+// The value of a decimal integer text (surrounding blanks allowed), if it fits in 32 bits.
+std::optional<qint32> int32FromText(const QString &text);

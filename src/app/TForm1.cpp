@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 
 #include "app/Prompter.h"
+#include "dialogs/ColumnSettingsDialog.h"
 #include "dialogs/TFUstKonfiguracja.h"
 
 #include <QAction>
@@ -20,6 +21,9 @@ TForm1::TForm1(Prompter &prompter, QWidget *parent) : QMainWindow(parent), m_pro
     buildMenus();
     buildLayout();
     FormCreate();
+    FUstUrodzenia = new TFUstUrodzenia(this);
+    FUstMalzenstwa = new TFUstMalzenstwa(this);
+    FUstZgony = new TFUstZgony(this);
     FUstKonfiguracja = new TFUstKonfiguracja(this);
 }
 
@@ -65,6 +69,9 @@ void TForm1::buildMenus()
 
     connect(MenuItem7, &QAction::triggered, this, &TForm1::MenuItem7Click);
     connect(MenuItem8, &QAction::triggered, this, &TForm1::MenuItem8Click);
+    connect(MenuItem12, &QAction::triggered, this, &TForm1::MenuItem12Click);
+    connect(MenuItem13, &QAction::triggered, this, &TForm1::MenuItem13Click);
+    connect(MenuItem14, &QAction::triggered, this, &TForm1::MenuItem14Click);
     connect(MenuItem17, &QAction::triggered, this, &TForm1::MenuItem17Click);
 }
 

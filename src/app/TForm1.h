@@ -6,6 +6,9 @@
 
 class Prompter;
 class TFUstKonfiguracja;
+class TFUstMalzenstwa;
+class TFUstUrodzenia;
+class TFUstZgony;
 class QAction;
 class QMenu;
 class QSplitter;
@@ -33,6 +36,11 @@ public:
     void StoreColumnWidths(); // widths of the open index's columns into catalogue and store
     void MenuItem17Click();   // "Konfiguracja"
 
+    // --- Column settings (dialogs/TForm1ColumnSettings.cpp) ---
+    void MenuItem12Click(); // "Indeksy urodzeń"
+    void MenuItem13Click(); // "Indeksy małżeństw"
+    void MenuItem14Click(); // "Indeksy zgonów"
+
     Prompter &prompter() { return m_prompter; }
 
     // Components, named as the program's design names them.
@@ -58,6 +66,10 @@ public:
     QWidget *Panel1 = nullptr;      // left panel: scans tree and zoom buttons; hidden at start
     QWidget *PaintBox1 = nullptr;   // scan view area
 
+    // Column settings dialogs, one per kind.
+    TFUstUrodzenia *FUstUrodzenia = nullptr;
+    TFUstMalzenstwa *FUstMalzenstwa = nullptr;
+    TFUstZgony *FUstZgony = nullptr;
     // Holds the indexer's ID and the two fill options for the run.
     TFUstKonfiguracja *FUstKonfiguracja = nullptr;
 

@@ -1,3 +1,4 @@
+#include "ColumnListEvents.h"
 #include "app/TForm1.h"
 #include "dialogs/ColumnSettingsDialog.h"
 #include "model/Catalogue.h"
@@ -5,26 +6,15 @@
 #include "support/TestSettings.h"
 
 #include <QAction>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
-#include <QToolButton>
 
 namespace {
 
 QSettings store()
 {
     return QSettings(QStringLiteral("KRQ"), QStringLiteral("Wpisownik"));
-}
-
-void selectItem(QListWidget *list, const QString &caption)
-{
-    const auto found = list->findItems(caption, Qt::MatchExactly);
-    QVERIFY2(!found.isEmpty(), qPrintable(caption));
-    list->scrollToItem(found.first());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(found.first()).center());
 }
 
 // Runs a menu command whose dialog gets the script; returns the kind of the dialog shown.
@@ -67,7 +57,7 @@ private slots:
         TForm1 form(prompter);
         const IndexKind shown =
             runCommand(form, prompter, qPrintable(menuItem), [](ColumnSettingsDialog &dialog) {
-                selectItem(dialog.CLBKolumny, "akt");
+                clickItem(dialog.CLBKolumny, "akt");
                 QTest::mouseClick(dialog.UpDown2->upButton(), Qt::LeftButton);
                 QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
             });
@@ -100,7 +90,7 @@ private slots:
         ScriptedPrompter prompter;
         TForm1 form(prompter);
         runCommand(form, prompter, "MenuItem12", [](ColumnSettingsDialog &dialog) {
-            selectItem(dialog.CLBKolumny, "akt");
+            clickItem(dialog.CLBKolumny, "akt");
             QTest::mouseClick(dialog.UpDown2->upButton(), Qt::LeftButton);
             QTest::keyClick(dialog.CLBKolumny, Qt::Key_Escape);
         });

@@ -1,3 +1,4 @@
+#include "ColumnListEvents.h"
 #include "dialogs/ColumnSettingsDialog.h"
 #include "model/Catalogue.h"
 #include "support/ScriptedPrompter.h"
@@ -5,9 +6,7 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyleOptionViewItem>
 #include <QTest>
-#include <QToolButton>
 
 #include <memory>
 
@@ -46,45 +45,6 @@ int selectedRow(const QListWidget *list)
 {
     const auto selected = list->selectedItems();
     return selected.isEmpty() ? -1 : list->row(selected.first());
-}
-
-QListWidgetItem *itemWithCaption(const QListWidget *list, const QString &caption)
-{
-    const auto found = list->findItems(caption, Qt::MatchExactly);
-    return found.isEmpty() ? nullptr : found.first();
-}
-
-void clickItem(QListWidget *list, const QString &caption)
-{
-    QListWidgetItem *item = itemWithCaption(list, caption);
-    QVERIFY2(item, qPrintable(caption));
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
-
-void clickCheckBox(QListWidget *list, const QString &caption)
-{
-    QListWidgetItem *item = itemWithCaption(list, caption);
-    QVERIFY2(item, qPrintable(caption));
-    list->scrollToItem(item);
-    QStyleOptionViewItem option;
-    option.initFrom(list);
-    option.rect = list->visualItemRect(item);
-    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    option.text = item->text();
-    const QRect box =
-        list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
-}
-
-// Presses the arrows of the dialog, 'u' for the upper one and 'd' for the lower one.
-void pressArrows(ColumnSettingsDialog &dialog, const QString &presses)
-{
-    for (QChar press : presses) {
-        QToolButton *arrow =
-            press == u'u' ? dialog.UpDown2->upButton() : dialog.UpDown2->downButton();
-        QTest::mouseClick(arrow, Qt::LeftButton);
-    }
 }
 
 // Shows the dialog through the prompter, runs the script on it and returns the result.

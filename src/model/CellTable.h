@@ -1,11 +1,11 @@
 #pragma once
 
+#include "model/PageArray.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 // The data rows of an index as bytes, exactly as read or typed: rows × columns of cells.
 // Eight bytes per cell plus the text itself: the cells of a file that was read point into
@@ -13,22 +13,34 @@
 class CellTable {
 public:
     // Where a cell's text stands: offset into the base buffer, or into the arena of set
-    // texts when kArenaBit is set in the offset.
+    // texts when kArenaBit is set in the offset. All zero is the empty cell.
     struct Cell {
         uint32_t offset = 0;
         uint32_t length = 0;
     };
     static constexpr uint32_t kArenaBit = 0x80000000u;
+    // The largest base buffer the offsets can address.
+    static constexpr qsizetype kMaxBaseSize = qsizetype(kArenaBit) - 1;
 
     explicit CellTable(int columns = 0);
 
-    // A table over a reader's buffer: cells row-major, columns per row, offsets into base.
-    static CellTable adopt(QByteArray base, int columns, std::vector<Cell> cells);
+    // A table over a reader's buffer: cells row-major, `columns` per row, offsets into base.
+    static CellTable adopt(QByteArray base, int columns, PageArray<Cell> cells);
 
-    int rowCount() const { return m_columns == 0 ? m_rows : int(m_cells.size() / size_t(m_columns)); }
+    int rowCount() const
+    {
+        return m_columns == 0 ? m_rows : int(m_cells.size() / size_t(m_columns));
+    }
     int columnCount() const { return m_columns; }
 
-    QByteArrayView cell(int row, int column) const;
+    QByteArrayView cell(int row, int column) const
+    {
+        const Cell &c = at(row, column);
+        if (c.length == 0)
+            return {};
+        const char *texts = (c.offset & kArenaBit) ? m_arena.constData() : m_base.constData();
+        return QByteArrayView(texts + (c.offset & ~kArenaBit), qsizetype(c.length));
+    }
     void setCell(int row, int column, QByteArrayView text);
     bool rowIsEmpty(int row) const;
 
@@ -45,15 +57,21 @@ public:
     size_t memoryBytes() const;
 
 private:
-    Cell &at(int row, int column) { return m_cells[size_t(row) * size_t(m_columns) + size_t(column)]; }
+    Cell &at(int row, int column)
+    {
+        return m_cells[size_t(row) * size_t(m_columns) + size_t(column)];
+    }
     const Cell &at(int row, int column) const
     {
         return m_cells[size_t(row) * size_t(m_columns) + size_t(column)];
     }
+    // Rebuilds the index with `columns` columns; `source` gives the old column for each new
+    // one, or -1 for an empty new column.
+    template <typename Source> void reshape(int columns, Source source);
 
     int m_columns = 0;
     int m_rows = 0; // only used while there are no columns
-    std::vector<Cell> m_cells;
+    PageArray<Cell> m_cells;
     QByteArray m_base;
-    std::string m_arena;
+    QByteArray m_arena;
 };

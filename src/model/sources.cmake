@@ -4,6 +4,7 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Catalogue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CellTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ColumnOrder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PageMemory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ColumnSettingsList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SettingsStore.cpp
 )

@@ -36,6 +36,12 @@ private slots:
         QCOMPARE(t.cell(0, 0).toByteArray(), invalid);
         t.setCell(0, 0, "");
         QVERIFY(t.rowIsEmpty(0));
+
+        // A cell's own text set again, while the arena grows under it.
+        t.setCell(0, 0, "Zag\xc3\xb3rze");
+        for (int i = 0; i < 2000; ++i)
+            t.setCell(0, 0, t.cell(0, 0));
+        QCOMPARE(t.cell(0, 0).toByteArray(), "Zag\xc3\xb3rze");
     }
 
     void rowsAndColumns_data()
@@ -74,14 +80,37 @@ private slots:
     void adoptsReaderBuffer()
     {
         const QByteArray base("Jan;Kowalski;x");
-        std::vector<CellTable::Cell> cells{{0, 3}, {4, 8}, {13, 1}, {0, 0}};
-        CellTable t = CellTable::adopt(base, 2, cells);
+        PageArray<CellTable::Cell> cells;
+        const CellTable::Cell index[] = {{0, 3}, {4, 8}, {13, 1}, {0, 0}};
+        std::copy(std::begin(index), std::end(index), cells.appendUninitialized(4));
+        CellTable t = CellTable::adopt(base, 2, std::move(cells));
         QCOMPARE(t.rowCount(), 2);
         QCOMPARE(rowText(t, 0), "Jan|Kowalski");
         QCOMPARE(rowText(t, 1), "x|");
         t.setCell(1, 1, "Nowak"); // set texts live beside the adopted buffer
         QCOMPARE(rowText(t, 1), "x|Nowak");
         QCOMPARE(rowText(t, 0), "Jan|Kowalski");
+    }
+
+    // Large tables live in mappings of their own: what they hold must still be counted,
+    // and given back when rows go.
+    void memoryBytesCountsWhatIsHeld()
+    {
+        CellTable t(19);
+        t.insertRows(0, 100000);
+        const size_t index = size_t(100000) * 19 * sizeof(CellTable::Cell);
+        QVERIFY(t.memoryBytes() >= index);
+        QVERIFY(t.memoryBytes() <= 2 * index + (size_t(2) << 20));
+        t.setCell(99999, 18, "Wiśniewska");
+        QCOMPARE(t.cell(99999, 18).toByteArray(), "Wiśniewska");
+
+        CellTable copy = t;
+        QCOMPARE(copy.cell(99999, 18).toByteArray(), "Wiśniewska");
+        QVERIFY(copy.memoryBytes() >= index);
+
+        t.clear(19);
+        QCOMPARE(t.memoryBytes(), size_t(0));
+        QCOMPARE(copy.rowCount(), 100000);
     }
 
     void rowsWithoutColumns()

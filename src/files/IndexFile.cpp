@@ -1,0 +1,92 @@
+#include "files/IndexFile.h"
+
+#include "model/CellTable.h"
+#include "model/PageMemory.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Without any write permission the file is read-only, whoever we are: even a user who may
+// write anything (root) must not replace it.
+bool isReadOnly(const QFileInfo &file)
+{
+    constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return !file.isWritable() || !(file.permissions() & anyWrite);
+}
+
+std::optional<QByteArray> failed(QString *error, const QString &reason)
+{
+    if (error)
+        *error = reason;
+    return std::nullopt;
+}
+
+} // namespace
+
+FileResult writeWholeFile(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo existing(path);
+    if (existing.exists() && existing.isFile() && isReadOnly(existing))
+        return {false, systemReason(EACCES)};
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return {false, file.errorString()};
+    // Straight to the descriptor: QSaveFile takes a short write for success and loses errno.
+    for (const char *p = bytes.constData(), *end = p + bytes.size(); p != end;) {
+        const ssize_t written = ::write(file.handle(), p, size_t(end - p));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            const int error = written < 0 ? errno : ENOSPC;
+            file.cancelWriting();
+            return {false, systemReason(error)};
+        }
+        p += written;
+    }
+    if (!file.commit())
+        return {false, file.errorString()};
+    return {true, {}};
+}
+
+std::optional<QByteArray> readWholeFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return failed(error, file.errorString());
+    const qint64 size = file.size();
+    if (size > CellTable::kMaxBaseSize)
+        return failed(error, systemReason(EFBIG));
+
+    QByteArray bytes = PageMemory::uninitializedBytes(size);
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 read = file.read(bytes.data() + got, size - got);
+        if (read < 0)
+            return failed(error, file.errorString());
+        if (read == 0)
+            break;
+        got += read;
+    }
+    bytes.truncate(got);
+    // Whatever came after the size was taken (a growing file, a file that tells no size).
+    const QByteArray rest = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return failed(error, file.errorString());
+    if (bytes.size() + rest.size() > CellTable::kMaxBaseSize)
+        return failed(error, systemReason(EFBIG));
+    bytes += rest;
+    return bytes;
+}

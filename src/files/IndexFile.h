@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Whole-file reads and writes of index files. Errors carry the system's reason as text;
+// callers build the message the user sees.
+struct FileResult {
+    bool ok;
+    QString error;
+};
+
+// Replaces the file with `bytes` atomically: the old file stays whole until the new one is
+// complete on disk. An existing file that is read-only is not replaced.
+FileResult writeWholeFile(const QString &path, const QByteArray &bytes);
+
+// All the bytes of the file; nullopt, with the reason in *error, when it cannot be read.
+std::optional<QByteArray> readWholeFile(const QString &path, QString *error);

@@ -1,0 +1,91 @@
+#include "model/PageMemory.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <new>
+
+namespace {
+
+constexpr size_t kHugePage = size_t(2) << 20;
+
+size_t roundUp(size_t bytes, size_t unit)
+{
+    return (bytes + unit - 1) / unit * unit;
+}
+
+size_t pageSize()
+{
+    static const size_t size = size_t(sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+} // namespace
+
+namespace PageMemory {
+
+size_t mappedSize(size_t bytes)
+{
+    // Whole huge pages let the kernel place the mapping on a huge page boundary.
+    return roundUp(bytes, bytes >= kHugePage ? kHugePage : pageSize());
+}
+
+void *map(size_t bytes)
+{
+    if (bytes == 0)
+        return nullptr;
+    const size_t size = mappedSize(bytes);
+    void *mapping = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED)
+        throw std::bad_alloc();
+    adviseHugePages(mapping, size);
+    return mapping;
+}
+
+void *remap(void *mapping, size_t oldBytes, size_t newBytes)
+{
+    if (!mapping)
+        return map(newBytes);
+    if (newBytes == 0) {
+        unmap(mapping, oldBytes);
+        return nullptr;
+    }
+    const size_t oldSize = mappedSize(oldBytes);
+    const size_t newSize = mappedSize(newBytes);
+    if (newSize == oldSize)
+        return mapping;
+    void *moved = mremap(mapping, oldSize, newSize, MREMAP_MAYMOVE);
+    if (moved == MAP_FAILED)
+        throw std::bad_alloc();
+    if (newSize > oldSize)
+        adviseHugePages(moved, newSize);
+    return moved;
+}
+
+void unmap(void *mapping, size_t bytes)
+{
+    if (mapping)
+        munmap(mapping, mappedSize(bytes));
+}
+
+void adviseHugePages(void *begin, size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    const auto first = roundUp(reinterpret_cast<uintptr_t>(begin), kHugePage);
+    const auto end = (reinterpret_cast<uintptr_t>(begin) + bytes) / kHugePage * kHugePage;
+    if (first < end)
+        madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(begin);
+    Q_UNUSED(bytes);
+#endif
+}
+
+QByteArray uninitializedBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    adviseHugePages(bytes.data(), size_t(size));
+    return bytes;
+}
+
+} // namespace PageMemory

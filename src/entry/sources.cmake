@@ -1,1 +1,7 @@
 # Sources of entry/: logic files go to wpisownik_logic, widget files to wpisownik_widgets.
+target_sources(wpisownik_logic PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Utf8Cut.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PolishCollation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NameDictionary.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Dictionaries.cpp
+)

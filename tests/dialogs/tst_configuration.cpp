@@ -1,0 +1,277 @@
+#include "app/TForm1.h"
+#include "dialogs/TFUstKonfiguracja.h"
+#include "model/Catalogue.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestSettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+namespace {
+
+void put(const QVariantMap &values)
+{
+    QSettings settings(QStringLiteral("KRQ"), QStringLiteral("Wpisownik"));
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        settings.setValue(it.key(), it.value());
+}
+
+// "name=value" of the configuration values in the store, sorted.
+QStringList storedConfiguration()
+{
+    QSettings settings(QStringLiteral("KRQ"), QStringLiteral("Wpisownik"));
+    QStringList lines;
+    for (const QString &name : settings.childKeys())
+        lines << name + u'=' + settings.value(name).toString();
+    lines.sort();
+    return lines;
+}
+
+QString where(QWidget *widget, QWidget *window)
+{
+    const QRect r(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// A key pressed on whatever has the keyboard focus, as a user would.
+void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, Qt::Key(key), modifiers);
+}
+
+// What the window manager does for a modal dialog it shows (the offscreen platform does not
+// activate a window shown a second time).
+void activate(QWidget &window)
+{
+    QApplication::setActiveWindow(&window);
+    QTRY_VERIFY(window.isActiveWindow());
+}
+
+enum class Finish { Enter, Escape, AltO, ClickOk, ClickCancel, CloseBox };
+
+} // namespace
+
+class TestConfiguration : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Catalogue::resetToDefaults(); }
+
+    void layoutAndCaptions()
+    {
+        TFUstKonfiguracja dialog;
+        QCOMPARE(dialog.windowTitle(), "Konfiguracja");
+        QCOMPARE(dialog.size(), QSize(320, 161));
+        QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+        QCOMPARE(dialog.LabelIDAutor->text(), "ID Indeksującego:");
+        QCOMPARE(dialog.LabelIDAutor->x(), 24);
+        QVERIFY(qAbs(dialog.LabelIDAutor->geometry().center().y() -
+                     dialog.LEIDAutor->geometry().center().y()) <= 1);
+        QCOMPARE(dialog.CBUzupRok->text(), "Uzupełniaj rok w nowych wierszach");
+        QCOMPARE(dialog.CBUzupAkt->text(), "Uzupełniaj numer aktu w nowych wierszach");
+        QCOMPARE(dialog.BitBtn1->text(), "&OK");
+        QCOMPARE(dialog.BitBtn2->text(), "Cancel");
+        QVERIFY(dialog.BitBtn1->isDefault());
+        QCOMPARE((QStringList{where(dialog.LEIDAutor, &dialog), where(dialog.Panel1, &dialog),
+                              where(dialog.BitBtn1, &dialog), where(dialog.BitBtn2, &dialog)}),
+                 (QStringList{"120,16 96x23", "0,111 320x50", "64,121 75x30", "176,121 75x30"}));
+        QCOMPARE(dialog.CBUzupRok->pos(), QPoint(24, 48));
+        QCOMPARE(dialog.CBUzupAkt->pos(), QPoint(24, 80));
+        QVERIFY(dialog.CBUzupRok->width() >= 206);
+        QVERIFY(dialog.CBUzupAkt->width() >= 250);
+        QVERIFY(dialog.LEIDAutor->text().isEmpty());
+        QVERIFY(!dialog.CBUzupRok->isChecked());
+        QVERIFY(!dialog.CBUzupAkt->isChecked());
+    }
+
+    // Opens on the ID field; Tab walks OK, Cancel, ID, year, act.
+    void focusOrder()
+    {
+        TFUstKonfiguracja dialog;
+        for (int round = 0; round < 2; ++round) { // the same each time it is opened
+            dialog.show();
+            activate(dialog);
+            QList<QWidget *> visited{QApplication::focusWidget()};
+            for (int i = 0; i < 5; ++i) {
+                press(Qt::Key_Tab);
+                visited << QApplication::focusWidget();
+            }
+            QCOMPARE(visited,
+                     (QList<QWidget *>{dialog.LEIDAutor, dialog.CBUzupRok, dialog.CBUzupAkt,
+                                       dialog.BitBtn1, dialog.BitBtn2, dialog.LEIDAutor}));
+            press(Qt::Key_Tab);
+            dialog.hide();
+        }
+    }
+
+    void firstShowLoadsSettings_data()
+    {
+        QTest::addColumn<QVariantMap>("stored");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("rok");
+        QTest::addColumn<bool>("akt");
+        QTest::addColumn<bool>("rokColumnVisible");
+
+        QTest::newRow("empty store") << QVariantMap{} << "" << false << false << true;
+        QTest::newRow("stored values") << QVariantMap{{"UzupRok", 7},
+                                                      {"UzupAkt", 0},
+                                                      {"AutorID", 0},
+                                                      {"Kolumny/Urodzenia/b_rok_visible", 0}}
+                                       << "0" << true << false << false;
+        QTest::newRow("unusable values ignored")
+            << QVariantMap{{"UzupRok", "tak"}, {"UzupAkt", 1}, {"AutorID", "12a"}} << "" << false
+            << true << true;
+    }
+    void firstShowLoadsSettings()
+    {
+        QFETCH(QVariantMap, stored);
+        QFETCH(QString, id);
+        QFETCH(bool, rok);
+        QFETCH(bool, akt);
+        QFETCH(bool, rokColumnVisible);
+        TestSettings settings;
+        put(stored);
+        ScriptedPrompter prompter;
+        TForm1 form(prompter);
+        TFUstKonfiguracja *dialog = form.FUstKonfiguracja;
+        QVERIFY(dialog && !dialog->isVisible());
+        QVERIFY(!form.settings_loaded);
+
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        QVERIFY(form.settings_loaded);
+        QCOMPARE(dialog->LEIDAutor->text(), id);
+        QCOMPARE(dialog->CBUzupRok->isChecked(), rok);
+        QCOMPARE(dialog->CBUzupAkt->isChecked(), akt);
+        QCOMPARE(Catalogue::definition(IndexKind::Births, Catalogue::kYear).visible,
+                 rokColumnVisible);
+
+        // Loaded once per run: a later show reads nothing.
+        put({{"AutorID", 31}, {"UzupAkt", int(!akt)}});
+        form.hide();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(dialog->LEIDAutor->text(), id);
+        QCOMPARE(dialog->CBUzupAkt->isChecked(), akt);
+    }
+
+    void configurationCommand_data()
+    {
+        QTest::addColumn<QVariantMap>("stored");
+        QTest::addColumn<bool>("replaceId");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("toggleRok");
+        QTest::addColumn<Finish>("finish");
+        QTest::addColumn<QStringList>("storedAfter");
+        QTest::addColumn<QString>("idInRun");
+        QTest::addColumn<bool>("rokInRun");
+        QTest::addColumn<QString>("idNextStart");
+        QTest::addColumn<bool>("rokNextStart");
+
+        QTest::newRow("57, Enter") << QVariantMap{} << true << "57" << false << Finish::Enter
+                                   << QStringList{"AutorID=57", "UzupAkt=0", "UzupRok=0"} << "57"
+                                   << false << "57" << false;
+        QTest::newRow("007 stores 7, the field keeps 007")
+            << QVariantMap{{"AutorID", 3}} << true << "007" << false << Finish::ClickOk
+            << QStringList{"AutorID=7", "UzupAkt=0", "UzupRok=0"} << "007" << false << "7" << false;
+        QTest::newRow("emptied ID keeps the stored one, marks are written")
+            << QVariantMap{{"AutorID", 12}, {"UzupRok", 1}} << true << "" << true << Finish::AltO
+            << QStringList{"AutorID=12", "UzupAkt=0", "UzupRok=0"} << "" << false << "12" << false;
+        QTest::newRow("12a is not stored")
+            << QVariantMap{{"AutorID", 12}} << true << "12a" << true << Finish::Enter
+            << QStringList{"AutorID=12", "UzupAkt=0", "UzupRok=1"} << "12a" << true << "12" << true;
+        QTest::newRow("UzupRok 7 written back as 1")
+            << QVariantMap{{"UzupRok", 7}, {"AutorID", 4}} << false << "" << false << Finish::Enter
+            << QStringList{"AutorID=4", "UzupAkt=0", "UzupRok=1"} << "4" << true << "4" << true;
+        QTest::newRow("Esc stores nothing, the run keeps the changes")
+            << QVariantMap{{"UzupRok", 0}} << true << "99" << true << Finish::Escape
+            << QStringList{"UzupRok=0"} << "99" << true << "" << false;
+        QTest::newRow("Cancel button")
+            << QVariantMap{{"AutorID", 5}} << true << "6" << true << Finish::ClickCancel
+            << QStringList{"AutorID=5"} << "6" << true << "5" << false;
+        QTest::newRow("close box") << QVariantMap{} << true << "6" << false << Finish::CloseBox
+                                   << QStringList{} << "6" << false << "" << false;
+    }
+    void configurationCommand()
+    {
+        QFETCH(QVariantMap, stored);
+        QFETCH(bool, replaceId);
+        QFETCH(QString, typed);
+        QFETCH(bool, toggleRok);
+        QFETCH(Finish, finish);
+        QFETCH(QStringList, storedAfter);
+        QFETCH(QString, idInRun);
+        QFETCH(bool, rokInRun);
+        QFETCH(QString, idNextStart);
+        QFETCH(bool, rokNextStart);
+        TestSettings settings;
+        put(stored);
+        ScriptedPrompter prompter;
+        TForm1 form(prompter);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        TFUstKonfiguracja *dialog = form.FUstKonfiguracja;
+
+        prompter.answerDialog([&](QDialog &shown) {
+            QCOMPARE(&shown, dialog);
+            activate(shown);
+            QCOMPARE(QApplication::focusWidget(), dialog->LEIDAutor);
+            if (replaceId) {
+                press(Qt::Key_A, Qt::ControlModifier);
+                press(Qt::Key_Delete);
+                QTest::keyClicks(QApplication::focusWidget(), typed);
+            }
+            if (toggleRok) {
+                press(Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), dialog->CBUzupRok);
+                press(Qt::Key_Space);
+            }
+            switch (finish) {
+            case Finish::Enter:
+                press(Qt::Key_Return);
+                break;
+            case Finish::Escape:
+                press(Qt::Key_Escape);
+                break;
+            case Finish::AltO:
+                press(Qt::Key_O, Qt::AltModifier);
+                break;
+            case Finish::ClickOk:
+                QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+                break;
+            case Finish::ClickCancel:
+                QTest::mouseClick(dialog->BitBtn2, Qt::LeftButton);
+                break;
+            case Finish::CloseBox:
+                shown.close();
+                break;
+            }
+            QTRY_VERIFY(!shown.isVisible()); // a mnemonic clicks after a short animation
+        });
+        form.MenuItem17->trigger();
+
+        QCOMPARE(prompter.dialogsShown, 1);
+        QVERIFY(prompter.allConsumed());
+        QCOMPARE(storedConfiguration(), storedAfter);
+        QCOMPARE(dialog->LEIDAutor->text(), idInRun);
+        QCOMPARE(dialog->CBUzupRok->isChecked(), rokInRun);
+
+        ScriptedPrompter nextPrompter;
+        TForm1 next(nextPrompter);
+        next.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&next));
+        QCOMPARE(next.FUstKonfiguracja->LEIDAutor->text(), idNextStart);
+        QCOMPARE(next.FUstKonfiguracja->CBUzupRok->isChecked(), rokNextStart);
+    }
+};
+
+QTEST_MAIN(TestConfiguration)
+#include "tst_configuration.moc"

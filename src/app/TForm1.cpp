@@ -101,6 +101,7 @@ void TForm1::buildLayout()
     Splitter2->setStretchFactor(1, 1);
 
     Splitter1->setStretchFactor(0, 1);
+    buildIndexGrid();
     layout->addWidget(Splitter1);
     setCentralWidget(central);
 }

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 
+class IndexGrid;
 class Prompter;
 class TFUstKonfiguracja;
 class TFUstMalzenstwa;
@@ -41,6 +42,11 @@ public:
     void MenuItem13Click(); // "Indeksy małżeństw"
     void MenuItem14Click(); // "Indeksy zgonów"
 
+    // --- Index table (grid/TForm1Grid.cpp) ---
+    void BuildColumns(IndexKind kind);   // empties the grid, creates the kind's columns
+    void ArrangeColumns(IndexKind kind); // catalogue visibility and order onto the columns
+    void setTitleForFile(const QString &fileName);
+
     Prompter &prompter() { return m_prompter; }
 
     // Components, named as the program's design names them.
@@ -65,6 +71,7 @@ public:
     QSplitter *Splitter2 = nullptr; // between the left panel and the scan view
     QWidget *Panel1 = nullptr;      // left panel: scans tree and zoom buttons; hidden at start
     QWidget *PaintBox1 = nullptr;   // scan view area
+    IndexGrid *SGIndeks = nullptr;  // the open index; bottom of Splitter1, hidden at start
 
     // Column settings dialogs, one per kind.
     TFUstUrodzenia *FUstUrodzenia = nullptr;
@@ -83,6 +90,7 @@ protected:
 private:
     void buildMenus();
     void buildLayout();
+    void buildIndexGrid();
 
     Prompter &m_prompter;
 };

@@ -1,0 +1,273 @@
+#include "grid/IndexGrid.h"
+
+#include "grid/CellEditor.h"
+#include "grid/IndexGridDelegate.h"
+#include "grid/IndexGridModel.h"
+
+#include <QHeaderView>
+
+IndexGrid::IndexGrid(QWidget *parent)
+    : QTableView(parent), m_model(new IndexGridModel(this)),
+      m_delegate(new IndexGridDelegate(this)), m_editor(new CellEditor(viewport()))
+{
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setSelectionMode(SingleSelection);
+    setSelectionBehavior(SelectItems);
+    setEditTriggers(NoEditTriggers);
+    setShowGrid(true);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setHorizontalScrollMode(ScrollPerPixel);
+
+    QHeaderView *rows = verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(1);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(fontMetrics().height() + 6);
+
+    QHeaderView *titles = horizontalHeader();
+    titles->setSectionsClickable(false);
+    titles->setHighlightSections(false);
+    titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    titles->setDefaultSectionSize(IndexGridModel::kDefaultWidth);
+    connect(titles, &QHeaderView::sectionResized, this, &IndexGrid::headerSectionResized);
+
+    m_editor->hide();
+    m_editor->installEventFilter(this);
+    connect(m_editor, &QLineEdit::textChanged, this, &IndexGrid::editorTextChanged);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &IndexGrid::dropLostEditor);
+    connect(m_model, &QAbstractItemModel::columnsRemoved, this, &IndexGrid::dropLostEditor);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &IndexGrid::dropLostEditor);
+}
+
+IndexGrid::~IndexGrid() = default;
+
+// --- Columns ---
+
+int IndexGrid::ColCount() const
+{
+    return m_model->columnCount();
+}
+
+int IndexGrid::columnTag(int c) const
+{
+    return c >= 0 && c < ColCount() ? m_model->column(c).tag : 0;
+}
+
+void IndexGrid::setColumnTag(int c, int tag)
+{
+    m_model->columnMeta(c).tag = tag;
+}
+
+QString IndexGrid::columnTitle(int c) const
+{
+    return QString::fromUtf8(columnTitleBytes(c));
+}
+
+void IndexGrid::setColumnTitle(int c, const QString &title)
+{
+    setColumnTitleBytes(c, title.toUtf8());
+}
+
+QByteArray IndexGrid::columnTitleBytes(int c) const
+{
+    return c >= 0 && c < ColCount() ? m_model->column(c).title : QByteArray();
+}
+
+void IndexGrid::setColumnTitleBytes(int c, const QByteArray &title)
+{
+    m_model->setTitle(c, title);
+}
+
+int IndexGrid::columnOwnWidth(int c) const
+{
+    return m_model->column(c).width;
+}
+
+void IndexGrid::setColumnOwnWidth(int c, int width)
+{
+    m_model->columnMeta(c).width = width;
+    if (isColumnVisible(c)) {
+        m_syncingHeader = true;
+        horizontalHeader()->resizeSection(c, width);
+        m_syncingHeader = false;
+    }
+}
+
+bool IndexGrid::isColumnVisible(int c) const
+{
+    return c >= 0 && c < ColCount() && m_model->column(c).visible;
+}
+
+void IndexGrid::setColumnVisible(int c, bool visible)
+{
+    if (!visible && m_editing && m_editIndex.column() == c)
+        closeEditor(true);
+    m_model->columnMeta(c).visible = visible;
+    m_syncingHeader = true;
+    setColumnHidden(c, !visible);
+    if (visible)
+        horizontalHeader()->resizeSection(c, m_model->column(c).width);
+    m_syncingHeader = false;
+    placeCurrentCell();
+}
+
+void IndexGrid::appendColumn()
+{
+    m_model->appendColumn();
+    const int c = ColCount() - 1;
+    setColumnOwnWidth(c, m_model->column(c).width);
+    emit colRowInserted(true, c);
+    placeCurrentCell();
+}
+
+void IndexGrid::removeAllColumns()
+{
+    m_model->removeAllColumns();
+}
+
+void IndexGrid::moveColumn(int from, int to)
+{
+    if (from < 0 || to < 0 || from >= ColCount() || to >= ColCount() || from == to)
+        return;
+    m_model->moveColumn(from, to);
+    syncHeader();
+    updateEditorGeometries();
+}
+
+// --- Rows and cells ---
+
+int IndexGrid::RowCount() const
+{
+    return m_model->rowCount() + 1;
+}
+
+QByteArray IndexGrid::cell(int col, int row) const
+{
+    if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount())
+        return {};
+    if (row == 0)
+        return m_model->column(col).title;
+    return m_model->cellBytes(row - 1, col).toByteArray();
+}
+
+void IndexGrid::setCell(int col, int row, QByteArrayView text)
+{
+    if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount())
+        return;
+    if (row == 0)
+        m_model->setTitle(col, text.toByteArray());
+    else
+        m_model->setCellBytes(row - 1, col, text);
+}
+
+void IndexGrid::insertRow(int row)
+{
+    row = std::clamp(row, 1, RowCount());
+    m_model->insertDataRows(row - 1, 1);
+    m_appendedRow = -1;
+    emit colRowInserted(false, row);
+    placeCurrentCell();
+}
+
+void IndexGrid::deleteRow(int row)
+{
+    deleteRows(row, 1);
+}
+
+void IndexGrid::deleteRows(int row, int count)
+{
+    if (row < 1 || count < 1 || row + count > RowCount())
+        return;
+    m_model->removeDataRows(row - 1, count);
+    m_appendedRow = -1;
+    placeCurrentCell();
+}
+
+CellTable &IndexGrid::cells()
+{
+    return m_model->cells();
+}
+
+const CellTable &IndexGrid::cells() const
+{
+    return m_model->cells();
+}
+
+void IndexGrid::replaceContents(QList<QByteArray> titles, CellTable cells)
+{
+    const int oldColumns = ColCount();
+    const int oldRows = RowCount();
+    m_model->replaceContents(std::move(titles), std::move(cells));
+    m_appendedRow = -1;
+    syncHeader();
+    placeCurrentCell();
+    if (ColCount() > oldColumns)
+        emit colRowInserted(true, oldColumns);
+    if (RowCount() > oldRows)
+        emit colRowInserted(false, oldRows);
+}
+
+// --- Cursor ---
+
+int IndexGrid::currentColumn() const
+{
+    return currentIndex().isValid() ? currentIndex().column() : -1;
+}
+
+int IndexGrid::currentRow() const
+{
+    return currentIndex().isValid() ? currentIndex().row() + 1 : 0;
+}
+
+bool IndexGrid::setCurrentCell(int col, int row)
+{
+    return tryMove(col, row, By::Program);
+}
+
+void IndexGrid::reportFocuslessMousePress()
+{
+    if (hasFocus() || (m_editing && m_editor->hasFocus()))
+        emit editingDone();
+}
+
+// --- Header and current cell kept in step with the columns ---
+
+void IndexGrid::syncHeader()
+{
+    m_syncingHeader = true;
+    for (int c = 0; c < ColCount(); ++c) {
+        const IndexGridModel::Column &column = m_model->column(c);
+        setColumnHidden(c, !column.visible);
+        if (column.visible)
+            horizontalHeader()->resizeSection(c, column.width);
+    }
+    m_syncingHeader = false;
+}
+
+void IndexGrid::headerSectionResized(int column, int, int newSize)
+{
+    // The user dragged a border or fitted a column to its contents.
+    if (!m_syncingHeader && isColumnVisible(column))
+        m_model->columnMeta(column).width = newSize;
+}
+
+void IndexGrid::placeCurrentCell()
+{
+    // A current cell in a hidden column, or none at all, while there is a cell to stand on.
+    const int first = firstVisibleColumn();
+    if (RowCount() < 2 || first < 0)
+        return;
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && isColumnVisible(current.column()))
+        return;
+    int col = first;
+    if (current.isValid()) {
+        const int next = nextVisibleColumn(current.column());
+        col = next >= 0 ? next : previousVisibleColumn(current.column());
+    }
+    const int row = current.isValid() ? current.row() : 0;
+    selectionModel()->setCurrentIndex(m_model->index(row, col),
+                                      QItemSelectionModel::ClearAndSelect);
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "model/CellTable.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPersistentModelIndex>
+#include <QTableView>
+
+class CellEditor;
+class IndexGridDelegate;
+class IndexGridModel;
+
+// The index table: a string grid of byte cells with a fixed header row of column titles,
+// columns that carry a Tag, a title, a width and a visibility, a one-line cell editor, its
+// own appending of rows, and the events the main window's handlers hang on.
+//
+// Rows follow the grid's numbering: row 0 is the header row (its cells are the titles),
+// data rows are 1 .. RowCount() - 1. Columns are counted from 0 = leftmost, hidden ones
+// included. A hidden column keeps its place, its cells and its own width.
+class IndexGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit IndexGrid(QWidget *parent = nullptr);
+    ~IndexGrid() override;
+
+    // --- Columns ---
+    int ColCount() const;
+    int columnTag(int c) const;
+    void setColumnTag(int c, int tag);
+    QString columnTitle(int c) const;
+    void setColumnTitle(int c, const QString &title);
+    QByteArray columnTitleBytes(int c) const;
+    void setColumnTitleBytes(int c, const QByteArray &title);
+    // The column's width, kept while it is hidden.
+    int columnOwnWidth(int c) const;
+    void setColumnOwnWidth(int c, int width);
+    bool isColumnVisible(int c) const;
+    void setColumnVisible(int c, bool visible);
+    void appendColumn();
+    void removeAllColumns();
+    // The column at `from` ends at `to` with its cells; the columns between shift toward the gap.
+    void moveColumn(int from, int to);
+
+    // --- Rows and cells ---
+    int RowCount() const;
+    QByteArray cell(int col, int row) const;
+    void setCell(int col, int row, QByteArrayView text);
+    // One empty data row at `row` (1 .. RowCount()); raises colRowInserted.
+    void insertRow(int row);
+    void deleteRow(int row);
+    void deleteRows(int row, int count);
+    // The data rows (CellTable row r is grid row r + 1). Change texts through it only when
+    // the grid's own calls do not fit; its shape must stay as the grid made it.
+    CellTable &cells();
+    const CellTable &cells() const;
+    // Columns titled `titles` (Tag 0, visible, default width) and all data rows, at once.
+    void replaceContents(QList<QByteArray> titles, CellTable cells);
+
+    // --- Cursor ---
+    // -1 and 0 while there is no current cell (no data row or no column).
+    int currentColumn() const;
+    int currentRow() const;
+    // Goes through the select-cell check like any other move.
+    bool setCurrentCell(int col, int row);
+
+    CellEditor *cellEditor() const { return m_editor; }
+    bool isEditing() const { return m_editing; }
+
+public slots:
+    // A mouse press on a control that takes no focus (scan view, zoom buttons): editing is
+    // done when the grid or its editor has the focus.
+    void reportFocuslessMousePress();
+
+signals:
+    // All are meant for direct connections; reference parameters may be changed.
+    void keyPress(QChar &ch); // a typed character, before it is used; QChar() discards it
+    void keyDown(int qtKey, Qt::KeyboardModifiers modifiers);
+    void keyUp(int qtKey, Qt::KeyboardModifiers modifiers); // releases on the grid itself
+    void setEditText(int col, int row, const QByteArray &text);
+    void editingDone();
+    void selectCell(int col, int row, bool &canSelect);
+    void colRowInserted(bool isColumn, int index);
+    void selectEditor(int col, int row, CellEditor *editor);
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void updateEditorGeometries() override;
+
+private:
+    enum class By { Keyboard, Mouse, Program };
+
+    // Moves in the grid (IndexGridMoves.cpp).
+    int firstVisibleColumn() const;
+    int lastVisibleColumn() const;
+    int nextVisibleColumn(int c) const;
+    int previousVisibleColumn(int c) const;
+    bool rowHoldsText(int row) const;
+    bool tryMove(int col, int row, By by);
+    void stepForward(bool mayAppend);
+    void stepBack();
+    void moveUp();
+    void moveDown();
+    bool handleMoveKey(const QKeyEvent *event, bool fromEditor);
+    void appendRowByGrid();
+
+    // The editor (IndexGridEditing.cpp).
+    QString typedText(const QKeyEvent *event);
+    void openEditor(const QString *typed);
+    void closeEditor(bool reportDone);
+    void cancelEditing();
+    bool editorKeyPress(QKeyEvent *event);
+    void editorFocusOut(const QFocusEvent *event);
+    void editorTextChanged(const QString &text);
+    void dropLostEditor();
+
+    void syncHeader();
+    void headerSectionResized(int column, int oldSize, int newSize);
+    void placeCurrentCell();
+
+    IndexGridModel *m_model;
+    IndexGridDelegate *m_delegate;
+    CellEditor *m_editor;
+    QPersistentModelIndex m_editIndex;
+    QByteArray m_editOriginal;
+    bool m_editing = false;
+    bool m_loadingEditor = false;
+    bool m_closingEditor = false;
+    bool m_syncingHeader = false;
+    // The row the grid appended by itself, while nothing has been typed into it; -1 if none.
+    int m_appendedRow = -1;
+};

@@ -1,0 +1,244 @@
+// Moving the current cell: keyboard, mouse and program moves, and the grid's own appending.
+#include "grid/IndexGrid.h"
+
+#include "grid/IndexGridModel.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+int IndexGrid::firstVisibleColumn() const
+{
+    return nextVisibleColumn(-1);
+}
+
+int IndexGrid::lastVisibleColumn() const
+{
+    return previousVisibleColumn(ColCount());
+}
+
+int IndexGrid::nextVisibleColumn(int c) const
+{
+    for (int next = c + 1; next < ColCount(); ++next)
+        if (isColumnVisible(next))
+            return next;
+    return -1;
+}
+
+int IndexGrid::previousVisibleColumn(int c) const
+{
+    for (int previous = c - 1; previous >= 0; --previous)
+        if (isColumnVisible(previous))
+            return previous;
+    return -1;
+}
+
+bool IndexGrid::rowHoldsText(int row) const
+{
+    return !cells().rowIsEmpty(row - 1);
+}
+
+bool IndexGrid::tryMove(int col, int row, By by)
+{
+    if (col < 0 || col >= ColCount() || row < 1 || row >= RowCount())
+        return false;
+    const QModelIndex target = m_model->index(row - 1, col);
+    if (target == currentIndex())
+        return true;
+    bool canSelect = isColumnVisible(col);
+    emit selectCell(col, row, canSelect);
+    if (!canSelect)
+        return false;
+    closeEditor(true);
+
+    const int from = currentRow();
+    const bool leaveAppendedUpward = by == By::Keyboard && from == m_appendedRow && row < from;
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    if (leaveAppendedUpward) {
+        m_appendedRow = -1;
+        m_model->removeDataRows(from - 1, 1);
+    } else if (row != m_appendedRow) {
+        m_appendedRow = -1;
+    }
+    return true;
+}
+
+void IndexGrid::appendRowByGrid()
+{
+    const int row = RowCount();
+    m_model->insertDataRows(row - 1, 1);
+    m_appendedRow = row;
+    emit colRowInserted(false, row);
+}
+
+// Enter and Tab: one cell right, from the last selectable cell to the first of the next row.
+void IndexGrid::stepForward(bool mayAppend)
+{
+    const int col = currentColumn();
+    const int row = currentRow();
+    if (col < 0)
+        return;
+    if (const int next = nextVisibleColumn(col); next >= 0)
+        tryMove(next, row, By::Keyboard);
+    else if (row < RowCount() - 1)
+        tryMove(firstVisibleColumn(), row + 1, By::Keyboard);
+    else if (mayAppend && rowHoldsText(row)) {
+        appendRowByGrid();
+        // To the new row's first column, refused when that column is hidden.
+        tryMove(0, row + 1, By::Keyboard);
+    }
+}
+
+void IndexGrid::stepBack()
+{
+    const int col = currentColumn();
+    const int row = currentRow();
+    if (col < 0)
+        return;
+    if (const int previous = previousVisibleColumn(col); previous >= 0)
+        tryMove(previous, row, By::Keyboard);
+    else if (row > 1)
+        tryMove(lastVisibleColumn(), row - 1, By::Keyboard);
+}
+
+void IndexGrid::moveUp()
+{
+    if (currentColumn() >= 0 && currentRow() > 1)
+        tryMove(currentColumn(), currentRow() - 1, By::Keyboard);
+}
+
+void IndexGrid::moveDown()
+{
+    const int col = currentColumn();
+    const int row = currentRow();
+    if (col < 0)
+        return;
+    if (row == RowCount() - 1) {
+        if (!rowHoldsText(row))
+            return;
+        appendRowByGrid();
+    }
+    tryMove(col, row + 1, By::Keyboard);
+}
+
+// The keys that move the current cell. From the editor only Enter, Tab, Up, Down and
+// Left/Right (when the editor hands them over) arrive here.
+bool IndexGrid::handleMoveKey(const QKeyEvent *event, bool fromEditor)
+{
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const int col = currentColumn();
+    const int row = currentRow();
+    const int pageRows = std::max(1, viewport()->height() / verticalHeader()->defaultSectionSize());
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        closeEditor(true);
+        shift ? stepBack() : stepForward(false);
+        return true;
+    case Qt::Key_Tab:
+        closeEditor(true);
+        stepForward(true);
+        return true;
+    case Qt::Key_Backtab:
+        closeEditor(true);
+        stepBack();
+        return true;
+    case Qt::Key_Up:
+        moveUp();
+        return true;
+    case Qt::Key_Down:
+        moveDown();
+        return true;
+    case Qt::Key_Left:
+        tryMove(previousVisibleColumn(col), row, By::Keyboard);
+        return true;
+    case Qt::Key_Right:
+        tryMove(nextVisibleColumn(col), row, By::Keyboard);
+        return true;
+    default:
+        break;
+    }
+    if (fromEditor || col < 0)
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Home:
+        ctrl ? tryMove(col, 1, By::Keyboard) : tryMove(firstVisibleColumn(), row, By::Keyboard);
+        return true;
+    case Qt::Key_End:
+        ctrl ? tryMove(col, RowCount() - 1, By::Keyboard)
+             : tryMove(lastVisibleColumn(), row, By::Keyboard);
+        return true;
+    case Qt::Key_PageUp:
+        tryMove(col, std::max(1, row - pageRows), By::Keyboard);
+        return true;
+    case Qt::Key_PageDown:
+        tryMove(col, std::min(RowCount() - 1, row + pageRows), By::Keyboard);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void IndexGrid::keyPressEvent(QKeyEvent *event)
+{
+    event->accept();
+    emit keyDown(event->key(), event->modifiers());
+    if (handleMoveKey(event, false))
+        return;
+    if (event->key() == Qt::Key_F2) {
+        openEditor(nullptr);
+        return;
+    }
+    const QString typed = typedText(event);
+    if (!typed.isEmpty())
+        openEditor(&typed);
+}
+
+void IndexGrid::keyReleaseEvent(QKeyEvent *event)
+{
+    event->accept();
+    if (!event->isAutoRepeat())
+        emit keyUp(event->key(), event->modifiers());
+}
+
+bool IndexGrid::event(QEvent *event)
+{
+    // Tab and Shift+Tab move between cells instead of the focus between widgets.
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QTableView::event(event);
+}
+
+void IndexGrid::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid())
+        tryMove(index.column(), index.row() + 1, By::Mouse);
+}
+
+// No range selection: dragging and releasing the mouse change nothing.
+void IndexGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void IndexGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void IndexGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()) == currentIndex())
+        openEditor(nullptr);
+}

@@ -4,27 +4,29 @@
 #include "model/SettingsStore.h"
 
 namespace {
-// The dialog has already taken its list into the catalogue when it closes with OK.
-bool confirmed(TForm1 &form, ColumnSettingsDialog &dialog)
+// The dialog has already taken its list into the catalogue when it closes with OK; an open
+// index of another kind keeps its columns as they are.
+void runColumnSettings(TForm1 &form, ColumnSettingsDialog &dialog)
 {
     if (form.prompter().exec(dialog) != QDialog::Accepted)
-        return false;
+        return;
     storeColumnSettings(dialog.kind());
-    return true;
+    if (form.index_kind == dialog.kind())
+        form.ArrangeColumns(dialog.kind());
 }
 } // namespace
 
 void TForm1::MenuItem12Click()
 {
-    confirmed(*this, *FUstUrodzenia);
+    runColumnSettings(*this, *FUstUrodzenia);
 }
 
 void TForm1::MenuItem13Click()
 {
-    confirmed(*this, *FUstMalzenstwa);
+    runColumnSettings(*this, *FUstMalzenstwa);
 }
 
 void TForm1::MenuItem14Click()
 {
-    confirmed(*this, *FUstZgony);
+    runColumnSettings(*this, *FUstZgony);
 }

@@ -1,7 +1,9 @@
 #include "ColumnListEvents.h"
 #include "app/TForm1.h"
 #include "dialogs/ColumnSettingsDialog.h"
+#include "grid/IndexGrid.h"
 #include "model/Catalogue.h"
+#include "model/CellTable.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSettings.h"
 
@@ -15,6 +17,37 @@ namespace {
 QSettings store()
 {
     return QSettings(QStringLiteral("KRQ"), QStringLiteral("Wpisownik"));
+}
+
+// One column of the open grid as the user sees it and as it will be saved.
+struct GridColumn {
+    int tag;
+    bool visible;
+    int width;
+    QString title;
+    QByteArray cell; // first data row, read from the cell store the writer saves
+    bool operator==(const GridColumn &) const = default;
+};
+
+QList<GridColumn> gridColumns(const IndexGrid &grid)
+{
+    QList<GridColumn> columns;
+    for (int c = 0; c < grid.ColCount(); ++c)
+        columns.append({grid.columnTag(c), grid.isColumnVisible(c), grid.columnOwnWidth(c),
+                        grid.columnTitle(c), grid.cells().cell(0, c).toByteArray()});
+    return columns;
+}
+
+// A births index in the grid: distinct widths and one data row of distinct texts.
+void openBirthsIndex(TForm1 &form)
+{
+    form.BuildColumns(IndexKind::Births);
+    form.index_kind = IndexKind::Births;
+    IndexGrid &grid = *form.SGIndeks;
+    for (int c = 0; c < grid.ColCount(); ++c) {
+        grid.setCell(c, 1, "text " + QByteArray::number(grid.columnTag(c)));
+        grid.setColumnOwnWidth(c, 40 + grid.columnTag(c));
+    }
 }
 
 // Runs a menu command whose dialog gets the script; returns the kind of the dialog shown.
@@ -96,6 +129,78 @@ private slots:
         });
         QCOMPARE(store().allKeys(), QStringList());
         QCOMPARE(Catalogue::definition(IndexKind::Births, Catalogue::kActNumber).position, 3);
+    }
+
+    void hidingAColumnKeepsItsCells()
+    {
+        TestSettings settings;
+        ScriptedPrompter prompter;
+        TForm1 form(prompter);
+        openBirthsIndex(form);
+        QList<GridColumn> expected = gridColumns(*form.SGIndeks);
+        runCommand(form, prompter, "MenuItem12", [](ColumnSettingsDialog &dialog) {
+            clickCheckBox(dialog.CLBKolumny, "imiona");
+            QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+        });
+        expected[0].visible = true;  // L.p.: marked again by the change
+        expected[5].visible = false; // imiona
+        QCOMPARE(gridColumns(*form.SGIndeks), expected);
+    }
+
+    void reorderFollowsInOpenGrid_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("Enter") << true;
+        QTest::newRow("Esc") << false;
+    }
+    void reorderFollowsInOpenGrid()
+    {
+        QFETCH(bool, confirm);
+        TestSettings settings;
+        ScriptedPrompter prompter;
+        TForm1 form(prompter);
+        openBirthsIndex(form);
+        QList<GridColumn> expected = gridColumns(*form.SGIndeks);
+        runCommand(form, prompter, "MenuItem12", [confirm](ColumnSettingsDialog &dialog) {
+            clickItem(dialog.CLBKolumny, "L.p.");
+            pressArrows(dialog, "dd");
+            QTest::keyClick(dialog.CLBKolumny, confirm ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        if (confirm)
+            expected.move(0, 2); // rok, akt, L.p., with their widths, titles and cells
+        QCOMPARE(gridColumns(*form.SGIndeks), expected);
+        QCOMPARE(Catalogue::definition(IndexKind::Births, Catalogue::kRunningNumber).position,
+                 confirm ? 3 : 1);
+    }
+
+    void otherKindLeavesOpenGridAlone()
+    {
+        TestSettings settings;
+        ScriptedPrompter prompter;
+        TForm1 form(prompter);
+        openBirthsIndex(form);
+        const QList<GridColumn> before = gridColumns(*form.SGIndeks);
+        runCommand(form, prompter, "MenuItem13", [](ColumnSettingsDialog &dialog) {
+            clickItem(dialog.CLBKolumny, "vel (k)");
+            pressArrows(dialog, "u");
+            clickCheckBox(dialog.CLBKolumny, "imiona (m)");
+            QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+        });
+        QCOMPARE(gridColumns(*form.SGIndeks), before);
+        QCOMPARE(form.index_kind, IndexKind::Births);
+
+        // The next marriages index takes the new settings.
+        form.BuildColumns(IndexKind::Marriages);
+        const IndexGrid &grid = *form.SGIndeks;
+        QList<int> tags;
+        QList<int> hidden;
+        for (int c = 0; c < grid.ColCount(); ++c) {
+            tags << grid.columnTag(c);
+            if (!grid.isColumnVisible(c))
+                hidden << grid.columnTag(c);
+        }
+        QCOMPARE(tags.mid(10, 4), (QList<int>{11, 12, 14, 13}));
+        QCOMPARE(hidden, (QList<int>{6, 25, 26}));
     }
 };
 

@@ -70,7 +70,8 @@ std::optional<QByteArray> readWholeFile(const QString &path, QString *error)
     if (size > CellTable::kMaxBaseSize)
         return failed(error, systemReason(EFBIG));
 
-    QByteArray bytes = PageMemory::uninitializedBytes(size);
+    // Spare room for the cell table's scanners, so that it can keep this buffer as it is.
+    QByteArray bytes = PageMemory::uninitializedBytes(size, CellTable::kTextSlack);
     qint64 got = 0;
     while (got < size) {
         const qint64 read = file.read(bytes.data() + got, size - got);

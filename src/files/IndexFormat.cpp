@@ -1,41 +1,23 @@
 #include "files/IndexFormat.h"
 
+#include "files/ByteClasses.h"
+#include "files/FieldScanner.h"
 #include "model/PageMemory.h"
 
-#include <array>
 #include <cstring>
 #include <stdexcept>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
+using ByteClasses::is;
+using ByteClasses::kLineEnd;
+using ByteClasses::kQuoteIt;
+using ByteClasses::kSpace;
 using Cell = CellTable::Cell;
-
-// Byte classes of the reader and the writer.
-enum : uint8_t {
-    kLineEnd = 1,   // CR, LF
-    kSpace = 2,     // 0x00 to 0x20 but the line ends: skipped between fields, blank in a line
-    kPlainStop = 4, // ends a plain field: ";", a line end, a control byte but NUL and TAB
-    kQuoteIt = 8,   // makes the writer quote a field: 0x00 to 0x20, the double quote, ";"
-};
-
-constexpr std::array<uint8_t, 256> kClass = [] {
-    std::array<uint8_t, 256> classes{};
-    for (int b = 0; b <= 0x20; ++b)
-        classes[b] |= kSpace | kQuoteIt;
-    for (int b = 0x01; b < 0x20; ++b)
-        if (b != '\t')
-            classes[b] |= kPlainStop;
-    for (int b : {'\r', '\n'})
-        classes[b] = (classes[b] & ~kSpace) | kLineEnd;
-    classes[';'] |= kPlainStop | kQuoteIt;
-    classes['"'] |= kQuoteIt;
-    return classes;
-}();
-
-bool is(char byte, uint8_t byteClass)
-{
-    return kClass[uint8_t(byte)] & byteClass;
-}
 
 bool atLineEnd(const char *p, const char *end)
 {
@@ -67,13 +49,11 @@ char *nextNonBlankLine(char *p, const char *end)
 
 // A quoted field whose opening quote is just before p: its text is unescaped in place and
 // ends at *textEnd. Returns the position after the closing quote, or the line's end.
-char *readQuoted(char *p, const char *end, char **textEnd)
+char *readQuoted(FieldScanner &scanner, char *p, const char *end, char **textEnd)
 {
     char *out = p;
     for (;;) {
-        char *q = p;
-        while (q != end && *q != '"' && !is(*q, kLineEnd))
-            ++q;
+        char *q = const_cast<char *>(scanner.nextQuotedStop(p));
         if (out != p)
             std::memmove(out, p, size_t(q - p));
         out += q - p;
@@ -92,7 +72,8 @@ char *readQuoted(char *p, const char *end, char **textEnd)
 
 // Reads the fields of the line at p, calling field(begin, end) for each; returns the start
 // of the next line.
-template <typename Field> char *readLine(char *p, const char *end, Field &&field)
+template <typename Field>
+char *readLine(FieldScanner &scanner, char *p, const char *end, Field &&field)
 {
     for (bool first = true; !atLineEnd(p, end); first = false) {
         if (!first && *p == ';' && atLineEnd(++p, end)) {
@@ -102,12 +83,11 @@ template <typename Field> char *readLine(char *p, const char *end, Field &&field
         if (*p == '"') {
             char *text = p + 1;
             char *textEnd;
-            p = readQuoted(text, end, &textEnd);
+            p = readQuoted(scanner, text, end, &textEnd);
             field(text, textEnd);
         } else {
             char *text = p;
-            while (p != end && !is(*p, kPlainStop))
-                ++p;
+            p = const_cast<char *>(scanner.nextPlainStop(p));
             field(text, p);
         }
         while (p != end && is(*p, kSpace))
@@ -121,30 +101,59 @@ size_t largestField(QByteArrayView text)
     return size_t(text.size()) * 2 + 2; // every byte a doubled quote, between quotes
 }
 
-char *writeField(char *out, QByteArrayView text)
+char *writeQuoted(char *out, const char *p, qsizetype size)
 {
-    const char *p = text.data();
-    const qsizetype size = text.size();
-    if (size == 0)
-        return out;
-    qsizetype plain = 0;
-    while (plain < size && !is(p[plain], kQuoteIt))
-        ++plain;
-    if (plain == size) {
-        std::memcpy(out, p, size_t(size));
-        return out + size;
-    }
     *out++ = '"';
-    std::memcpy(out, p, size_t(plain));
-    out += plain;
-    for (qsizetype i = plain; i < size; ++i) {
-        *out++ = p[i];
-        if (p[i] == '"')
+    for (const char *end = p + size; p != end; ++p) {
+        *out++ = *p;
+        if (*p == '"')
             *out++ = '"';
     }
     *out++ = '"';
     return out;
 }
+
+// Any text: copies while it looks, most fields need no quotes.
+char *writeField(char *out, QByteArrayView text)
+{
+    const char *p = text.data();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (is(p[i], kQuoteIt))
+            return writeQuoted(out, p, size);
+        out[i] = p[i];
+    }
+    return out + size;
+}
+
+#ifdef __SSE2__
+// A cell's text, 16 bytes at a time: it may read CellTable::kTextSlack bytes past the text
+// and write as many past the field.
+char *writeCellField(char *out, QByteArrayView text)
+{
+    const char *p = text.data();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const __m128i controlOrSpace = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x20)), v);
+        const __m128i quoteOrSeparator = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8(';')));
+        uint32_t quoteIt =
+            uint32_t(_mm_movemask_epi8(_mm_or_si128(controlOrSpace, quoteOrSeparator)));
+        if (size - i < 16)
+            quoteIt &= (1u << (size - i)) - 1;
+        if (quoteIt)
+            return writeQuoted(out, p, size);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), v);
+    }
+    return out + size;
+}
+#else
+char *writeCellField(char *out, QByteArrayView text)
+{
+    return writeField(out, text);
+}
+#endif
 
 } // namespace
 
@@ -167,22 +176,26 @@ QByteArray encodeIndex(const QList<QByteArray> &titles, const CellTable &cells,
     for (int row = 0; row < rows; ++row)
         for (int column : order)
             room += largestField(text(row, column)) + 1;
-    room += size_t(rows + 1) * 2;
+    room += size_t(rows + 1) * 2 + CellTable::kTextSlack;
     QByteArray bytes = PageMemory::uninitializedBytes(qsizetype(room));
 
     char *out = bytes.data();
-    const auto writeLine = [&](auto field) {
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0)
+            *out++ = ';';
+        out = writeField(out, titles.value(order[i]));
+    }
+    *out++ = '\r';
+    *out++ = '\n';
+    for (int row = 0; row < rows; ++row) {
         for (size_t i = 0; i < order.size(); ++i) {
             if (i > 0)
                 *out++ = ';';
-            out = writeField(out, field(order[i]));
+            out = writeCellField(out, text(row, order[i]));
         }
         *out++ = '\r';
         *out++ = '\n';
-    };
-    writeLine([&](int column) { return QByteArrayView(titles.value(column)); });
-    for (int row = 0; row < rows; ++row)
-        writeLine([&](int column) { return text(row, column); });
+    }
     bytes.truncate(out - bytes.constData());
     return bytes;
 }
@@ -197,8 +210,9 @@ std::optional<IndexTable> decodeIndex(QByteArray bytes)
     char *p = nextNonBlankLine(begin, end);
     if (p == end)
         return std::nullopt;
+    FieldScanner scanner(begin, end);
     IndexTable table;
-    p = readLine(p, end, [&](const char *text, const char *textEnd) {
+    p = readLine(scanner, p, end, [&](const char *text, const char *textEnd) {
         table.titles.append(QByteArray(text, textEnd - text));
     });
 
@@ -207,7 +221,7 @@ std::optional<IndexTable> decodeIndex(QByteArray bytes)
     while ((p = nextNonBlankLine(p, end)) != end) {
         Cell *row = cells.appendUninitialized(columns);
         size_t field = 0;
-        p = readLine(p, end, [&](const char *text, const char *textEnd) {
+        p = readLine(scanner, p, end, [&](const char *text, const char *textEnd) {
             if (field < columns)
                 row[field] = {uint32_t(text - begin), uint32_t(textEnd - text)};
             ++field;

@@ -1,5 +1,6 @@
 # Sources of files/: logic files go to wpisownik_logic, widget files to wpisownik_widgets.
 target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/IndexFormat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FieldScanner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IndexFile.cpp
 )

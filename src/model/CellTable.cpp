@@ -11,6 +11,8 @@ CellTable CellTable::adopt(QByteArray base, int columns, PageArray<Cell> cells)
 {
     if (base.size() > kMaxBaseSize)
         throw std::length_error("CellTable base buffer too large");
+    if (base.capacity() - base.size() < kTextSlack)
+        base.reserve(base.size() + kTextSlack);
     CellTable table(columns);
     table.m_base = std::move(base);
     if (columns > 0)
@@ -29,7 +31,16 @@ void CellTable::setCell(int row, int column, QByteArrayView text)
         throw std::length_error("CellTable arena full");
     c.offset = uint32_t(m_arena.size()) | kArenaBit;
     c.length = uint32_t(text.size());
-    m_arena.append(text);
+    const qsizetype needed = m_arena.size() + text.size() + kTextSlack;
+    if (m_arena.capacity() < needed || !m_arena.isDetached()) {
+        // A fresh arena with room to spare; `text` may lie in the old one.
+        QByteArray grown;
+        grown.reserve(std::max(needed, 2 * m_arena.size()));
+        grown.append(m_arena).append(text);
+        m_arena = std::move(grown);
+    } else {
+        m_arena.append(text);
+    }
 }
 
 bool CellTable::rowIsEmpty(int row) const

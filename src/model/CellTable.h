@@ -21,10 +21,14 @@ public:
     static constexpr uint32_t kArenaBit = 0x80000000u;
     // The largest base buffer the offsets can address.
     static constexpr qsizetype kMaxBaseSize = qsizetype(kArenaBit) - 1;
+    // Every cell's text is followed by at least this many readable bytes (of any value), so
+    // that scanners may read whole 16-byte blocks.
+    static constexpr qsizetype kTextSlack = 16;
 
     explicit CellTable(int columns = 0);
 
     // A table over a reader's buffer: cells row-major, `columns` per row, offsets into base.
+    // A base without kTextSlack bytes of spare capacity is copied.
     static CellTable adopt(QByteArray base, int columns, PageArray<Cell> cells);
 
     int rowCount() const

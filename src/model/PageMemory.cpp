@@ -81,10 +81,12 @@ void adviseHugePages(void *begin, size_t bytes)
 #endif
 }
 
-QByteArray uninitializedBytes(qsizetype size)
+QByteArray uninitializedBytes(qsizetype size, qsizetype spare)
 {
-    QByteArray bytes(size, Qt::Uninitialized);
-    adviseHugePages(bytes.data(), size_t(size));
+    QByteArray bytes;
+    bytes.reserve(size + spare);
+    adviseHugePages(bytes.data(), size_t(bytes.capacity()));
+    bytes.resize(size);
     return bytes;
 }
 

@@ -21,7 +21,8 @@ void unmap(void *mapping, size_t bytes);
 // Asks for huge pages over the whole huge pages inside [begin, begin + bytes). Only pages not
 // yet touched benefit.
 void adviseHugePages(void *begin, size_t bytes);
-// `size` bytes of unspecified content, advised as above before anything is written to them.
-QByteArray uninitializedBytes(qsizetype size);
+// `size` bytes of unspecified content and `spare` more of capacity, advised as above before
+// anything is written to them.
+QByteArray uninitializedBytes(qsizetype size, qsizetype spare = 0);
 
 } // namespace PageMemory

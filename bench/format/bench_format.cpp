@@ -1,0 +1,151 @@
+// Reading and writing index files of 200,000 rows, against a plain read() of the same file
+// and against Python's csv module loading all its rows.
+#include "GeneratedIndex.h"
+
+#include "files/IndexFile.h"
+#include "files/IndexFormat.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 200000;
+constexpr int kRuns = 5;
+
+// Median seconds of kRuns runs. Memory freed by a run goes back to the system first, so
+// that every run pays for fresh pages, as opening a file in the program does.
+template <typename Run> double medianSeconds(Run run)
+{
+    std::vector<double> seconds;
+    for (int i = 0; i < kRuns; ++i) {
+        malloc_trim(0);
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        seconds.push_back(double(timer.nsecsElapsed()) / 1e9);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    return seconds[seconds.size() / 2];
+}
+
+[[noreturn]] void fail(const char *what)
+{
+    std::fprintf(stderr, "bench_format: %s\n", what);
+    std::exit(1);
+}
+
+QByteArray plainRead(const QString &path)
+{
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
+    const off_t size = lseek(fd, 0, SEEK_END);
+    lseek(fd, 0, SEEK_SET);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype got = 0; got < size;) {
+        const ssize_t n = read(fd, bytes.data() + got, size_t(size - got));
+        if (n <= 0)
+            fail("plain read failed");
+        got += n;
+    }
+    close(fd);
+    return bytes;
+}
+
+bool sameCells(const CellTable &a, const CellTable &b)
+{
+    if (a.rowCount() != b.rowCount() || a.columnCount() != b.columnCount())
+        return false;
+    for (int row = 0; row < a.rowCount(); ++row)
+        for (int column = 0; column < a.columnCount(); ++column)
+            if (a.cell(row, column) != b.cell(row, column))
+                return false;
+    return true;
+}
+
+// MB/s of Python's csv module reading every row of the file: median of three runs.
+double pythonCsvMbPerSecond(const QString &path)
+{
+    const char *script = R"(
+import csv, os, sys, time
+path = sys.argv[1]
+runs = []
+for _ in range(3):
+    start = time.perf_counter()
+    with open(path, newline='', encoding='utf-8') as f:
+        rows = list(csv.reader(f, delimiter=';'))
+    runs.append(time.perf_counter() - start)
+    del rows
+print(os.path.getsize(path) / 1e6 / sorted(runs)[1])
+)";
+    QProcess python;
+    python.start("python3", {"-c", script, path});
+    if (!python.waitForFinished(-1) || python.exitCode() != 0)
+        fail("python3 could not read the file");
+    return python.readAllStandardOutput().trimmed().toDouble();
+}
+
+void measure(IndexKind kind, const char *suffix, const QTemporaryDir &dir)
+{
+    const GeneratedIndex index = generateIndex(kind, kRows, 1850);
+    const QString path =
+        dir.filePath(QStringLiteral("bench.%1.csv").arg(QChar(char(kind)).toLower()));
+
+    qsizetype size = 0;
+    const double write = medianSeconds([&] {
+        const QByteArray bytes = encodeIndex(index.titles, index.cells);
+        size = bytes.size();
+        if (!writeWholeFile(path, bytes).ok)
+            fail("write failed");
+    });
+    const double plain = medianSeconds([&] {
+        if (plainRead(path).size() != size)
+            fail("plain read short");
+    });
+    std::optional<IndexTable> table;
+    const double read = medianSeconds([&] {
+        table.reset();
+        malloc_trim(0);
+        std::optional<QByteArray> bytes = readWholeFile(path, nullptr);
+        if (!bytes)
+            fail("read failed");
+        table = decodeIndex(std::move(*bytes));
+    });
+    if (!table || table->titles != index.titles || !sameCells(table->cells, index.cells))
+        fail("the file read back differs from the table written");
+    const double python = pythonCsvMbPerSecond(path);
+
+    const double mb = double(size) / 1e6;
+    std::printf("format_file%s_mb %.1f MB\n", suffix, mb);
+    std::printf("format_read%s_mb_s %.0f MB/s\n", suffix, mb / read);
+    std::printf("format_write%s_mb_s %.0f MB/s\n", suffix, mb / write);
+    std::printf("plain_read%s_mb_s %.0f MB/s\n", suffix, mb / plain);
+    std::printf("python_csv%s_mb_s %.1f MB/s\n", suffix, python);
+    std::printf("format_read_vs_python%s %.0f x\n", suffix, mb / read / python);
+    std::printf("format_table%s_memory_mb %.1f MB\n", suffix,
+                double(table->cells.memoryBytes()) / 1e6);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        fail("no temporary folder");
+    measure(IndexKind::Births, "", dir);
+    measure(IndexKind::Marriages, "_m", dir);
+    return 0;
+}

@@ -2,6 +2,7 @@
 
 #include "app/Prompter.h"
 #include "dialogs/TFUstKonfiguracja.h"
+#include "grid/IndexGrid.h"
 #include "model/SettingsStore.h"
 
 #include <QCheckBox>
@@ -35,4 +36,15 @@ void TForm1::MenuItem17Click()
     storeConfiguration(FUstKonfiguracja->CBUzupRok->isChecked(),
                        FUstKonfiguracja->CBUzupAkt->isChecked(),
                        FUstKonfiguracja->LEIDAutor->text());
+}
+
+void TForm1::StoreColumnWidths()
+{
+    if (index_kind == IndexKind::None)
+        return;
+    // A hidden column's own width, so that it comes back as wide as it was when shown again.
+    std::vector<std::pair<int, int>> tagAndWidth;
+    for (int c = 0; c < SGIndeks->ColCount(); ++c)
+        tagAndWidth.emplace_back(SGIndeks->columnTag(c), SGIndeks->columnOwnWidth(c));
+    storeColumnWidths(index_kind, tagAndWidth);
 }

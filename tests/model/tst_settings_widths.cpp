@@ -1,0 +1,125 @@
+#include "app/TForm1.h"
+#include "grid/IndexGrid.h"
+#include "model/Catalogue.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestSettings.h"
+
+#include <QHeaderView>
+#include <QSettings>
+#include <QTest>
+
+namespace {
+
+QStringList storedWidths()
+{
+    QSettings settings(QStringLiteral("KRQ"), QStringLiteral("Wpisownik"));
+    QStringList lines;
+    for (const QString &name : settings.allKeys())
+        lines << name + u'=' + settings.value(name).toString();
+    lines.sort();
+    return lines;
+}
+
+// Every births width in the store: 50 but for the given "key=width" lines.
+QStringList birthsWidthsWith(const QStringList &changed)
+{
+    QStringList lines;
+    for (const t_column &c : Catalogue::defaults(IndexKind::Births)) {
+        const QString name = QString::fromLatin1(c.key + "_width");
+        const auto at = std::find_if(changed.begin(), changed.end(),
+                                     [&](const QString &l) { return l.startsWith(name + u'='); });
+        lines << QStringLiteral("Kolumny/Urodzenia/") + (at != changed.end() ? *at : name + "=50");
+    }
+    lines.sort();
+    return lines;
+}
+
+int columnWithTag(const IndexGrid &grid, int tag)
+{
+    for (int c = 0; c < grid.ColCount(); ++c)
+        if (grid.columnTag(c) == tag)
+            return c;
+    return -1;
+}
+
+// Drags the right edge of a column's header by dx pixels, as the user widens a column.
+void dragColumnEdge(IndexGrid &grid, int c, int dx)
+{
+    QHeaderView *header = grid.horizontalHeader();
+    const QPoint edge(header->sectionViewportPosition(c) + header->sectionSize(c) - 1,
+                      header->height() / 2);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, edge);
+    QTest::mouseMove(header->viewport(), edge + QPoint(dx / 2, 0));
+    QTest::mouseMove(header->viewport(), edge + QPoint(dx, 0));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, edge + QPoint(dx, 0));
+}
+
+} // namespace
+
+class TestStoredWidths : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Catalogue::resetToDefaults(); }
+
+    // Hide a widened column, store the widths (as new, open, save and close do), build a new
+    // grid and show the column again: it is as wide as before it was hidden.
+    void hiddenColumnKeepsItsWidth()
+    {
+        TestSettings settings;
+        ScriptedPrompter prompter;
+        TForm1 form(prompter);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        form.StoreColumnWidths(); // no index open: nothing to store
+        QCOMPARE(storedWidths(), QStringList{});
+
+        form.index_kind = IndexKind::Births;
+        form.BuildColumns(IndexKind::Births);
+        form.SGIndeks->show();
+        int rok = columnWithTag(*form.SGIndeks, Catalogue::kYear);
+        dragColumnEdge(*form.SGIndeks, rok, 40);
+        QCOMPARE(form.SGIndeks->columnOwnWidth(rok), 90);
+
+        Catalogue::definition(IndexKind::Births, Catalogue::kYear).visible = false;
+        form.ArrangeColumns(IndexKind::Births);
+        QVERIFY(!form.SGIndeks->isColumnVisible(rok));
+
+        form.StoreColumnWidths();
+        QCOMPARE(storedWidths(), birthsWidthsWith({"b_rok_width=90"}));
+        QCOMPARE(Catalogue::definition(IndexKind::Births, Catalogue::kYear).width, 90);
+
+        form.BuildColumns(IndexKind::Births);
+        Catalogue::definition(IndexKind::Births, Catalogue::kYear).visible = true;
+        form.ArrangeColumns(IndexKind::Births);
+        rok = columnWithTag(*form.SGIndeks, Catalogue::kYear);
+        QVERIFY(form.SGIndeks->isColumnVisible(rok));
+        QCOMPARE(form.SGIndeks->horizontalHeader()->sectionSize(rok), 90);
+    }
+
+    // The width goes to the definition the column shows, wherever the user put it.
+    void widthsFollowTheColumnsNotTheirPlaces()
+    {
+        TestSettings settings;
+        ScriptedPrompter prompter;
+        TForm1 form(prompter);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        std::swap(Catalogue::definition(IndexKind::Births, Catalogue::kYear).position,
+                  Catalogue::definition(IndexKind::Births, Catalogue::kActNumber).position);
+        form.index_kind = IndexKind::Births;
+        form.BuildColumns(IndexKind::Births);
+        form.SGIndeks->show();
+        QCOMPARE(form.SGIndeks->columnTag(1), Catalogue::kActNumber);
+
+        dragColumnEdge(*form.SGIndeks, 1, 30);
+        form.StoreColumnWidths();
+
+        QCOMPARE(storedWidths(), birthsWidthsWith({"b_aktnr_width=80"}));
+        QCOMPARE(Catalogue::definition(IndexKind::Births, Catalogue::kActNumber).width, 80);
+        QCOMPARE(Catalogue::definition(IndexKind::Births, Catalogue::kYear).width, 50);
+    }
+};
+
+QTEST_MAIN(TestStoredWidths)
+#include "tst_settings_widths.moc"

@@ -67,6 +67,11 @@ void TForm1::buildMenus()
     MenuPomoc->addSeparator();
     item(MenuPomoc, MenuItem8, QStringLiteral("O programie..."), "MenuItem8");
 
+    connect(MI_NewBirths, &QAction::triggered, this, &TForm1::MI_NewBirthsClick);
+    connect(MenuItem4, &QAction::triggered, this, &TForm1::MenuItem4Click);
+    connect(MenuItem5, &QAction::triggered, this, &TForm1::MenuItem5Click);
+    connect(MIIndeksOtworz, &QAction::triggered, this, &TForm1::MIIndeksOtworzClick);
+    connect(AIndeksZapisz, &QAction::triggered, this, &TForm1::AIndeksZapiszExecute);
     connect(MenuItem7, &QAction::triggered, this, &TForm1::MenuItem7Click);
     connect(MenuItem8, &QAction::triggered, this, &TForm1::MenuItem8Click);
     connect(MenuItem12, &QAction::triggered, this, &TForm1::MenuItem12Click);

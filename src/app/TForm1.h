@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entry/Dictionaries.h"
 #include "model/IndexKind.h"
 
 #include <QMainWindow>
@@ -42,6 +43,15 @@ public:
     void MenuItem13Click(); // "Indeksy małżeństw"
     void MenuItem14Click(); // "Indeksy zgonów"
 
+    // --- New, open, save and close of an index (files/TForm1Files.cpp) ---
+    void MI_NewBirthsClick(); // "Nowy indeks urodzeń"
+    void MenuItem4Click();    // "Nowy indeks małżeństw"
+    void MenuItem5Click();    // "Nowy indeks zgonów"
+    void MIIndeksOtworzClick();
+    void AIndeksZapiszExecute();
+    // Whether the window may close: offers to save the open index, stores the column widths.
+    bool FormCloseQuery();
+
     // --- Index table (grid/TForm1Grid.cpp) ---
     void BuildColumns(IndexKind kind);   // empties the grid, creates the kind's columns
     void ArrangeColumns(IndexKind kind); // catalogue visibility and order onto the columns
@@ -83,14 +93,27 @@ public:
     // --- State of the run ---
     IndexKind index_kind = IndexKind::None;
     bool settings_loaded = false;
+    // The save dialog of index files; its file name is the open index's file.
+    struct SaveDialogState {
+        QString FileName;
+    } SD_Indeks;
+    // True while opening reads a file into the grid and arranges its columns.
+    bool loading_index = false;
+    // The ten name dictionaries, learned from the open index.
+    Dictionaries dictionaries;
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildMenus();
     void buildLayout();
     void buildIndexGrid();
+    // Lifecycle of an index (files/TForm1Files.cpp).
+    void newIndex(IndexKind kind);
+    bool saveIndex(); // false only when a write failed and the user gave up
+    bool offerToSave(const QString &caption, const QString &text); // false: stop the command
 
     Prompter &m_prompter;
 };

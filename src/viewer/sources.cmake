@@ -1,1 +1,15 @@
 # Sources of viewer/: logic files go to wpisownik_logic, widget files to wpisownik_widgets.
+target_sources(wpisownik_logic PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/JpegStream.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScanFolder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScanImage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScanTreeModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScanTreeNode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Viewport.cpp
+)
+target_link_libraries(wpisownik_logic PRIVATE FreeImage::FreeImage)
+target_sources(wpisownik_widgets PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ScanTree.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScanView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TForm1Viewer.cpp
+)

@@ -91,8 +91,9 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QSignalSpy saves(form.AIndeksZapisz, &QAction::triggered);
-        for (QWidget *target : {static_cast<QWidget *>(&form), form.PaintBox1,
-                                static_cast<QWidget *>(edit)}) {
+        for (QWidget *target :
+             {static_cast<QWidget *>(&form), static_cast<QWidget *>(form.PaintBox1),
+              static_cast<QWidget *>(edit)}) {
             target->setFocus();
             QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
         }

@@ -1,0 +1,125 @@
+#include "viewer/ScanTree.h"
+
+#include <QDir>
+#include <QPainter>
+
+ScanTree::ScanTree(QWidget *parent) : QTreeView(parent)
+{
+    setModel(&m_model);
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+
+    // The selected scan stays marked while the indexer types in the grid.
+    QPalette colours = palette();
+    for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
+        colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
+    setPalette(colours);
+
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex &folder) {
+        if (!m_revealing)
+            m_model.readFolder(folder);
+    });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ScanTree::selectedEntryChanged);
+}
+
+bool ScanTree::showScansFolder(const QString &folder)
+{
+    if (QDir(folder).absolutePath() == m_model.scansRoot())
+        return false;
+    m_model.setScansFolder(folder);
+    expand(m_model.rootEntry());
+    return true;
+}
+
+bool ScanTree::selectNextEntry()
+{
+    const ScanTreeNode *selected = m_model.node(selectedIndex());
+    const ScanTreeNode *next = selected ? nextEntry(*selected) : nullptr;
+    if (!next)
+        return false;
+    selectEntry(next);
+    return true;
+}
+
+bool ScanTree::selectPreviousEntry()
+{
+    const ScanTreeNode *selected = m_model.node(selectedIndex());
+    const ScanTreeNode *previous = selected ? previousEntry(*selected) : nullptr;
+    if (!previous)
+        return false;
+    selectEntry(previous);
+    return true;
+}
+
+std::optional<QString> ScanTree::selectedEntryName() const
+{
+    const ScanTreeNode *selected = m_model.node(selectedIndex());
+    if (!selected)
+        return std::nullopt;
+    return selected->name;
+}
+
+QString ScanTree::selectedEntryPath() const
+{
+    return m_model.fullPath(selectedIndex());
+}
+
+QModelIndex ScanTree::selectedIndex() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? QModelIndex() : selected.first();
+}
+
+void ScanTree::selectEntry(const ScanTreeNode *entry)
+{
+    const QModelIndex index = m_model.indexOf(entry);
+    // Collapsed folders on the way are opened without reading them anew: that would replace
+    // the very entry being selected.
+    m_revealing = true;
+    for (QModelIndex folder = index.parent(); folder.isValid(); folder = folder.parent())
+        expand(folder);
+    m_revealing = false;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index);
+}
+
+void ScanTree::drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const
+{
+    QTreeView::drawBranches(painter, rect, index);
+    const ScanTreeNode *entry = m_model.node(index);
+    if (!entry || !entry->parent)
+        return; // the root entry has neither lines nor button
+
+    // One column per level left of the entry; the last holds the entry's own connector and
+    // its expand button, the others carry on the lines of ancestors with later siblings.
+    const int step = indentation();
+    const int top = rect.top();
+    const int bottom = rect.bottom();
+    const int middleY = rect.center().y();
+    const int gap = m_model.hasChildren(index) ? step / 4 + 2 : 0; // room for the button
+    const auto hasNextSibling = [](const ScanTreeNode *node) {
+        return node->parent && std::size_t(node->row + 1) < node->parent->children.size();
+    };
+
+    painter->save();
+    QPen pen(palette().color(QPalette::Mid));
+    pen.setStyle(Qt::DotLine);
+    painter->setPen(pen);
+    int column = rect.left() + rect.width() - step;
+    const int ownX = column + step / 2;
+    painter->drawLine(ownX, top, ownX, middleY - gap);
+    if (hasNextSibling(entry))
+        painter->drawLine(ownX, middleY + gap, ownX, bottom);
+    painter->drawLine(ownX + gap, middleY, column + step - 1, middleY);
+    for (const ScanTreeNode *ancestor = entry->parent; ancestor->parent;
+         ancestor = ancestor->parent) {
+        column -= step;
+        if (hasNextSibling(ancestor))
+            painter->drawLine(column + step / 2, top, column + step / 2, bottom);
+    }
+    painter->restore();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "viewer/ScanTreeModel.h"
+
+#include <QTreeView>
+
+#include <optional>
+
+// The scans tree STV_Skany: the chosen folder as one root entry and its contents below,
+// folders first, each folder read anew whenever it is expanded. At most one entry is
+// selected; every change of the selection, by mouse, keys or program, is announced.
+class ScanTree : public QTreeView {
+    Q_OBJECT
+public:
+    explicit ScanTree(QWidget *parent = nullptr);
+
+    // Shows the folder as the root entry, expanded at once, with nothing selected. A folder
+    // that already is the scans root changes nothing and gives false.
+    bool showScansFolder(const QString &folder);
+    // The chosen folder in absolute form; empty until one is chosen.
+    const QString &scansRoot() const { return m_model.scansRoot(); }
+
+    // Select the entry after or before the selected one in depth-first order and scroll it
+    // into view. False, and nothing changes, without a selected entry or a next/previous one.
+    bool selectNextEntry();
+    bool selectPreviousEntry();
+
+    // The selected entry's text: a bare file or folder name, or for the root entry the
+    // folder as chosen; nullopt when nothing is selected.
+    std::optional<QString> selectedEntryName() const;
+    // The selected entry's file system path; the scans root and "/" for the root entry or
+    // when nothing is selected.
+    QString selectedEntryPath() const;
+
+signals:
+    void selectedEntryChanged();
+
+protected:
+    void drawBranches(QPainter *painter, const QRect &rect,
+                      const QModelIndex &index) const override;
+
+private:
+    QModelIndex selectedIndex() const;
+    void selectEntry(const ScanTreeNode *entry);
+
+    ScanTreeModel m_model;
+    bool m_revealing = false;
+};

@@ -1,0 +1,61 @@
+#include "viewer/Viewport.h"
+
+#include <cmath>
+
+namespace Viewport {
+
+double zoomIn(double zoom)
+{
+    const double result = zoom - kZoomStep;
+    return result == 0.0 ? 0.25 : result;
+}
+
+double zoomOut(double zoom)
+{
+    const double result = zoom + kZoomStep;
+    return result == 3.0 ? 2.75 : result;
+}
+
+void clampPan(double &panX, double &panY, double zoom, quint32 imageWidth, quint32 imageHeight,
+              QSize view)
+{
+    // Written as "not >= 0" so that NaN is caught as well.
+    if (!(panY >= 0.0))
+        panY = 0.0;
+    if (!(panX >= 0.0))
+        panX = 0.0;
+    const double footprintHeight = view.height() * zoom;
+    const double footprintWidth = view.width() * zoom;
+    if (footprintHeight + panY > double(imageHeight))
+        panY = double(imageHeight) - footprintHeight;
+    if (footprintWidth + panX > double(imageWidth))
+        panX = double(imageWidth) - footprintWidth;
+}
+
+QRect sourceRect(double panX, double panY, double zoom, QSize view)
+{
+    return QRect(int(std::trunc(panX)), int(std::trunc(panY)), int(std::trunc(view.width() * zoom)),
+                 int(std::trunc(view.height() * zoom)));
+}
+
+std::optional<VisiblePart> visiblePart(const QRect &source, QSize image, QSize view)
+{
+    if (source.isEmpty() || view.isEmpty())
+        return std::nullopt;
+    const QRect inside = source.intersected(QRect(QPoint(0, 0), image));
+    if (inside.isEmpty())
+        return std::nullopt;
+    // Multiplying before dividing keeps a fully covered view exactly at (0, 0, W, H).
+    const auto toViewX = [&](int x) {
+        return double(x - source.x()) * view.width() / source.width();
+    };
+    const auto toViewY = [&](int y) {
+        return double(y - source.y()) * view.height() / source.height();
+    };
+    const QPointF topLeft(toViewX(inside.x()), toViewY(inside.y()));
+    const QPointF bottomRight(toViewX(inside.x() + inside.width()),
+                              toViewY(inside.y() + inside.height()));
+    return VisiblePart{inside, QRectF(topLeft, bottomRight)};
+}
+
+} // namespace Viewport

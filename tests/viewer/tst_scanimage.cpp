@@ -1,0 +1,329 @@
+#include "ScanFixtures.h"
+#include "viewer/JpegStream.h"
+#include "viewer/ScanImage.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <memory>
+
+using namespace ScanFixtures;
+
+namespace {
+
+QColor pixelAt(const ScanImage &scan, int x, int y)
+{
+    const uchar *p = scan.rows() + y * scan.bytesPerLine() + 3 * x;
+    return QColor(p[2], p[1], p[0]);
+}
+
+QByteArray segment(uchar marker, const QByteArray &payload)
+{
+    QByteArray bytes;
+    const int length = int(payload.size()) + 2;
+    bytes.append(char(0xFF)).append(char(marker)).append(char(length >> 8)).append(char(length));
+    return bytes + payload;
+}
+
+QByteArray framePayload(int height, int width, int components)
+{
+    QByteArray payload;
+    payload.append(char(8)).append(char(height >> 8)).append(char(height));
+    payload.append(char(width >> 8)).append(char(width)).append(char(components));
+    for (int c = 0; c < components; ++c)
+        payload.append(char(c + 1)).append(char(0x11)).append(char(0));
+    return payload;
+}
+
+const QByteArray kStart("\xFF\xD8", 2);
+
+// Offset of the frame header's marker in a JPEG stream, -1 when missing.
+qsizetype frameMarkerOffset(const QByteArray &jpeg)
+{
+    qsizetype at = 2;
+    while (at + 4 <= jpeg.size() && uchar(jpeg[at]) == 0xFF) {
+        const uchar marker = uchar(jpeg[at + 1]);
+        if (marker == 0xC0 || marker == 0xC2)
+            return at;
+        at += 2 + ((uchar(jpeg[at + 2]) << 8) | uchar(jpeg[at + 3]));
+    }
+    return -1;
+}
+
+QByteArray withDeclaredSize(QByteArray jpeg, int width, int height)
+{
+    const qsizetype at = frameMarkerOffset(jpeg);
+    if (at < 0)
+        return {};
+    jpeg[at + 5] = char(height >> 8);
+    jpeg[at + 6] = char(height);
+    jpeg[at + 7] = char(width >> 8);
+    jpeg[at + 8] = char(width);
+    return jpeg;
+}
+
+// An Exif block right after the start marker, so that damage reaches the metadata reader.
+QByteArray withExif(const QByteArray &jpeg)
+{
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    const char ifd[] = "\x02\0"                             // two entries
+                       "\x0F\x01\x02\0\x06\0\0\0\x26\0\0\0" // Make, ASCII, 6 bytes at 38
+                       "\x12\x01\x03\0\x01\0\0\0\x01\0\0\0" // Orientation 1
+                       "\0\0\0\0"                           // no next IFD
+                       "KRQ!!\0";
+    tiff.append(ifd, sizeof ifd - 1);
+    return kStart + segment(0xE1, QByteArray("Exif\0\0", 6) + tiff) + jpeg.mid(2);
+}
+
+} // namespace
+
+class TestScanImage : public QObject {
+    Q_OBJECT
+private slots:
+    void decodes_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("colour") << "colour";
+        QTest::newRow("progressive colour") << "progressive";
+        QTest::newRow("greyscale shown as 24 bits") << "grey";
+        QTest::newRow("damaged Exif block") << "damagedExif";
+    }
+    void decodes()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("skan.jpg");
+        const QImage tiles = tiledScan(160, 96);
+        const QImage grey = tiles.convertToFormat(QImage::Format_Grayscale8);
+        if (kind == "grey") {
+            writeJpeg(path, grey);
+        } else if (kind == "damagedExif") {
+            // The IFD claims 13826 entries in a block of a few bytes.
+            QByteArray bytes = withExif(jpegBytes(tiles));
+            bytes[bytes.indexOf("II*") + 9] = char(0x36);
+            writeBytes(path, bytes);
+        } else
+            writeJpeg(path, tiles, 100, kind == "progressive");
+
+        ScanImage scan;
+        QVERIFY(scan.load(path));
+        QCOMPARE(scan.width(), 160u);
+        QCOMPARE(scan.height(), 96u);
+        QVERIFY(scan.bytesPerLine() >= 3 * 160);
+        QCOMPARE(scan.bytesPerLine() % 4, 0);
+        // Tile centres from the top and the bottom row: the rows come top row first.
+        for (const QPoint at : {QPoint(8, 8), QPoint(152, 8), QPoint(8, 88), QPoint(88, 72)}) {
+            const QColor got = pixelAt(scan, at.x(), at.y());
+            if (kind == "grey") {
+                const int written = grey.pixelColor(at).red();
+                QVERIFY2(std::abs(got.red() - written) <= 3, qPrintable(got.name()));
+                QCOMPARE(got.green(), got.red());
+                QCOMPARE(got.blue(), got.red());
+            } else {
+                QVERIFY2(isTileColour(got, at.x(), at.y()), qPrintable(got.name()));
+            }
+        }
+    }
+
+    void undecodableLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("PNG named .jpg") << "png";
+        QTest::newRow("damaged header") << "damaged";
+        QTest::newRow("zero length") << "empty";
+        QTest::newRow("folder named .jpg") << "folder";
+        QTest::newRow("missing file") << "missing";
+        QTest::newRow("huge declared size") << "huge";
+        QTest::newRow("huge declared progressive") << "hugeProgressive";
+    }
+    void undecodableLeavesNothing()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString good = dir.filePath("dobry.jpg");
+        const QString path = dir.filePath("x.jpg");
+        const QImage tiles = tiledScan(64, 48);
+        writeJpeg(good, tiles);
+        if (kind == "png")
+            QVERIFY(tiles.save(path, "png"));
+        else if (kind == "damaged")
+            writeBytes(path, jpegBytes(tiles).left(40));
+        else if (kind == "empty")
+            writeBytes(path, {});
+        else if (kind == "folder")
+            QVERIFY(QDir(dir.path()).mkdir("x.jpg"));
+        else if (kind == "huge")
+            writeBytes(path, withDeclaredSize(jpegBytes(tiles), 65500, 65500));
+        else if (kind == "hugeProgressive")
+            writeBytes(path, withDeclaredSize(jpegBytes(tiles, 90, true), 65500, 65500));
+
+        ScanImage scan;
+        QVERIFY(scan.load(good));
+        QVERIFY(!scan.load(path)); // the scan held before is released first
+        QVERIFY(scan.isNull());
+        QCOMPARE(scan.width(), 0u);
+        QCOMPARE(scan.height(), 0u);
+    }
+
+    void pathLengthLimit()
+    {
+        // The decoder takes 999 bytes of path and its terminator.
+        QTemporaryDir dir;
+        QString folder = dir.path();
+        while (folder.size() < 850) {
+            folder += u'/' + QString(120, u'k');
+            QVERIFY(QDir().mkpath(folder));
+        }
+        const int fits = 999 - int(folder.size()) - 1 - 4;
+        const QString longest = folder + u'/' + QString(fits, u's') + ".jpg";
+        const QString tooLong = folder + u'/' + QString(fits + 1, u's') + ".jpg";
+        QCOMPARE(longest.toUtf8().size(), 999);
+        writeJpeg(longest, tiledScan(32, 32));
+        writeJpeg(tooLong, tiledScan(32, 32));
+
+        ScanImage scan;
+        QVERIFY(scan.load(longest));
+        QVERIFY(!scan.load(tooLong));
+    }
+
+    void streamFilter_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<qulonglong>("limit");
+        const qulonglong plenty = 1ull << 40;
+        const QByteArray jfif = segment(0xE0, QByteArray("JFIF\0\1\1\0\0\1\0\1\0\0", 14));
+        const QByteArray tables =
+            segment(0xDB, QByteArray(65, 1)) + segment(0xC4, QByteArray(29, 2));
+        const QByteArray sof0 = segment(0xC0, framePayload(48, 64, 3));
+        const QByteArray sos = segment(0xDA, QByteArray("\1\1\0\0\x3F\0", 6));
+        const QByteArray data("\x12\xFF\x00\x34\xFF\xD3\x56", 7);
+        const QByteArray end("\xFF\xD9", 2);
+        const QByteArray exif = segment(0xE1, QByteArray("Exif\0\0II*\0", 10));
+        const QByteArray image = kStart + jfif + tables + sof0 + sos + data + end;
+
+        QTest::newRow("decoder's segments pass unchanged") << image << image << plenty;
+        QTest::newRow("Exif, XMP, ICC, IPTC, comments dropped")
+            << kStart + exif + segment(0xE1, "http://ns.adobe.com/xap/1.0/") +
+                   segment(0xE2, "ICC_PROFILE") + segment(0xED, "Photoshop 3.0") +
+                   segment(0xEF, "x") + segment(0xFE, "komentarz") + sof0
+            << kStart + sof0 << plenty;
+        QTest::newRow("Adobe marker kept")
+            << kStart + segment(0xEE, QByteArray("Adobe\0\x64\0\0\0\0\1", 12)) + sof0
+            << kStart + segment(0xEE, QByteArray("Adobe\0\x64\0\0\0\0\1", 12)) + sof0 << plenty;
+        QTest::newRow("APP0 other than JFIF dropped") << kStart +
+                                                             segment(0xE0, QByteArray("JFXX\x10"
+                                                                                      "abc")) +
+                                                             segment(0xE0, "JF") + sof0
+                                                      << kStart + sof0 << plenty;
+        QTest::newRow("metadata between scans dropped")
+            << kStart + sof0 + sos + data + exif + sos + data + end
+            << kStart + sof0 + sos + data + sos + data + end << plenty;
+        QTest::newRow("stray and fill bytes pass")
+            << kStart + QByteArray("\x12\x34\xFF\xFF", 4) + sof0
+            << kStart + QByteArray("\x12\x34\xFF\xFF", 4) + sof0 << plenty;
+        QTest::newRow("reserved marker stands alone")
+            << kStart + QByteArray("\xFF\x02\x00\x06", 4) + exif + sof0
+            << kStart + QByteArray("\xFF\x02\x00\x06", 4) + sof0 << plenty;
+        QTest::newRow("length below 2 is an empty segment")
+            << kStart + QByteArray("\xFF\xE1\x00\x01", 4) + sof0 << kStart + sof0 << plenty;
+        QTest::newRow("metadata cut by the end of the file")
+            << kStart + exif.left(9) << kStart << plenty;
+        QTest::newRow("frame header cut by the end of the file")
+            << kStart + sof0.left(6) << kStart + sof0.left(6) << plenty;
+        QTest::newRow("file ending in 0xFF")
+            << kStart + QByteArray(1, char(0xFF)) << kStart + QByteArray(1, char(0xFF)) << plenty;
+        QTest::newRow("empty file") << QByteArray() << QByteArray() << plenty;
+        QTest::newRow("segments longer than a read")
+            << kStart + segment(0xE1, QByteArray(65533, 'e')) +
+                   segment(0xDB, QByteArray(65533, 1)) + sof0 + sos + QByteArray(150000, 'd') + end
+            << kStart + segment(0xDB, QByteArray(65533, 1)) + sof0 + sos + QByteArray(150000, 'd') +
+                   end
+            << plenty;
+        const QByteArray huge = segment(0xC0, framePayload(65500, 65500, 3));
+        QTest::newRow("frame beyond the limit ends the stream")
+            << kStart + jfif + huge + sos + data + end << kStart + jfif << (3ull << 30);
+        const QByteArray baseline = segment(0xC0, framePayload(1000, 1000, 3));
+        const QByteArray progressive = segment(0xC2, framePayload(1000, 1000, 3));
+        QTest::newRow("baseline frame within the limit")
+            << kStart + baseline + sos << kStart + baseline + sos << 5000000ull;
+        QTest::newRow("progressive frame counts its coefficients")
+            << kStart + progressive + sos << kStart << 5000000ull;
+    }
+    void streamFilter()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, output);
+        QFETCH(qulonglong, limit);
+        const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::tmpfile(), &std::fclose);
+        QVERIFY(file);
+        QCOMPARE(std::fwrite(input.constData(), 1, std::size_t(input.size()), file.get()),
+                 std::size_t(input.size()));
+        std::rewind(file.get());
+
+        JpegStream stream(file.get(), limit);
+        QByteArray got;
+        uchar piece[777]; // reads of an odd size, as the decoder's may be
+        while (const std::size_t n = stream.read(piece, sizeof piece))
+            got.append(reinterpret_cast<const char *>(piece), qsizetype(n));
+        QCOMPARE(got.toHex(' '), output.toHex(' '));
+        QCOMPARE(stream.position(), quint64(output.size()));
+    }
+
+    void declaredSizeBeyondMemoryIsNotAttempted()
+    {
+        QVERIFY(JpegStream::frameDecodeBytes(65500, 65500, 3, false) >
+                ScanImage::decodeLimitBytes());
+        QVERIFY(JpegStream::frameDecodeBytes(8000, 6000, 3, true) <= ScanImage::decodeLimitBytes());
+    }
+
+    // Damaged files of every sort go through the decoder without a crash or a sanitizer
+    // report; whatever decodes is read to its last byte.
+    void damagedCorpus()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("uszkodzony.jpg");
+        const QImage tiles = tiledScan(96, 64);
+        const QList<QByteArray> originals{
+            jpegBytes(tiles, 90), jpegBytes(tiles, 90, true),
+            withExif(jpegBytes(tiles.convertToFormat(QImage::Format_Grayscale8), 90))};
+        QList<QByteArray> corpus{QByteArray()};
+        QRandomGenerator random(20240611);
+        for (const QByteArray &original : originals) {
+            for (qsizetype cut = 0; cut < original.size(); cut += 7)
+                corpus << original.left(cut);
+            for (int n = 0; n < 300; ++n) {
+                QByteArray damaged = original;
+                for (int flips = 1 + random.bounded(8); flips > 0; --flips)
+                    damaged[random.bounded(int(damaged.size()))] = char(random.bounded(256));
+                corpus << damaged;
+            }
+            for (const QSize size : {QSize(65500, 65500), QSize(65500, 1), QSize(1, 65500),
+                                     QSize(0, 64), QSize(96, 0)})
+                corpus << withDeclaredSize(original, size.width(), size.height());
+        }
+
+        ScanImage scan;
+        int decoded = 0;
+        for (const QByteArray &bytes : corpus) {
+            writeBytes(path, bytes);
+            if (!scan.load(path))
+                continue;
+            ++decoded;
+            volatile uchar sink = 0;
+            for (quint32 y = 0; y < scan.height(); ++y) {
+                const uchar *row = scan.rows() + y * scan.bytesPerLine();
+                for (quint32 x = 0; x < 3 * scan.width(); ++x)
+                    sink = sink ^ row[x];
+            }
+        }
+        QVERIFY(decoded > 0);
+        QVERIFY(decoded < corpus.size());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScanImage)
+#include "tst_scanimage.moc"

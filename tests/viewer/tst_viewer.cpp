@@ -1,0 +1,336 @@
+#include "ScanFixtures.h"
+#include "ScanTreeClicks.h"
+#include "app/TForm1.h"
+#include "grid/IndexGrid.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestSettings.h"
+#include "viewer/ScanTree.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <cmath>
+
+using namespace ScanFixtures;
+using namespace ScanTreeClicks;
+
+namespace {
+
+struct Viewer {
+    TestSettings settings;
+    ScriptedPrompter prompter;
+    TForm1 form{prompter};
+    int paints = 0;
+
+    Viewer()
+    {
+        QObject::connect(form.PaintBox1, &ScanView::painting, &form, [this] { ++paints; });
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            QTest::qFail("window not shown", __FILE__, __LINE__);
+    }
+
+    void chooseFolder(const std::optional<QString> &folder)
+    {
+        prompter.answerFile(folder);
+        form.MenuItem9->trigger();
+    }
+    QSize scanSize() const
+    {
+        return QSize(int(form.scan_image.width()), int(form.scan_image.height()));
+    }
+    QPointF pan() const { return QPointF(form.pan_x, form.pan_y); }
+    void clickButton(QToolButton *button, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+};
+
+} // namespace
+
+class TestViewer : public QObject {
+    Q_OBJECT
+private slots:
+    void folderChoiceShowsThePanel()
+    {
+        QTemporaryDir dir;
+        Viewer viewer;
+        TForm1 &form = viewer.form;
+        viewer.chooseFolder(std::nullopt);
+        QVERIFY(form.Panel1->isHidden());
+        QCOMPARE(form.STV_Skany->model()->rowCount(), 0);
+
+        viewer.chooseFolder(dir.path());
+        QVERIFY(form.Panel1->isVisible());
+        QCOMPARE(form.STV_Skany->model()->index(0, 0).data().toString(), dir.path());
+        QCOMPARE(form.Panel1->width(), 170);
+        QCOMPARE(form.STV_Skany->geometry().top(), 0);
+        QCOMPARE(form.STV_Skany->geometry().bottom() + 1, form.Panel2->y());
+        QCOMPARE(form.Panel2->geometry(), QRect(0, form.Panel1->height() - 50, 170, 50));
+        QCOMPARE(form.SpeedButton1->text(), "+");
+        QCOMPARE(form.SpeedButton2->text(), "-");
+        QCOMPARE(form.SpeedButton1->geometry(), QRect(87, 7, 32, 32));
+        QCOMPARE(form.SpeedButton2->geometry(), QRect(127, 7, 32, 32));
+        QTRY_COMPARE(form.PaintBox1->x(), 175);
+        QCOMPARE(form.Panel1->width(), 170);
+
+        // Dragging the splitter widens the panel; the buttons keep to its right edge.
+        QWidget *handle = form.Splitter2->handle(1);
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip + QPoint(80, 0));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(80, 0));
+        QTRY_COMPARE(form.Panel1->width(), 250);
+        QCOMPARE(form.SpeedButton1->geometry(), QRect(167, 7, 32, 32));
+        QCOMPARE(form.SpeedButton2->geometry(), QRect(207, 7, 32, 32));
+    }
+
+    void entriesLoadScansAsTheirNamesSay()
+    {
+        QTemporaryDir dir;
+        writeJpeg(dir.filePath("a.jpg"), tiledScan(900, 1200));
+        writeJpeg(dir.filePath("b.JPG"), tiledScan(1000, 1000));
+        writeJpeg(dir.filePath("c.jpeg"), tiledScan(320, 240));
+        writeJpeg(dir.filePath("zepsuty.jpg"), tiledScan(320, 240));
+        QVERIFY(QFile::resize(dir.filePath("zepsuty.jpg"), 100));
+        QVERIFY(tiledScan(320, 240).save(dir.filePath("png.jpg"), "png"));
+        QVERIFY(QDir(dir.path()).mkdir("podfolder"));
+        writeBytes(dir.filePath("notatki.txt"), "skan 1");
+
+        Viewer viewer;
+        TForm1 &form = viewer.form;
+        viewer.chooseFolder(dir.path());
+        ScanTree &tree = *form.STV_Skany;
+
+        clickEntry(tree, "a.jpg");
+        QCOMPARE(viewer.scanSize(), QSize(900, 1200));
+        viewer.clickButton(form.SpeedButton2); // zoom 1.25
+        QTest::mousePress(form.PaintBox1, Qt::LeftButton, {}, QPoint(200, 200));
+        QTest::mouseMove(form.PaintBox1, QPoint(160, 176));
+        QTest::mouseRelease(form.PaintBox1, Qt::LeftButton, {}, QPoint(160, 176));
+        QCOMPARE(viewer.pan(), QPointF(50, 30));
+
+        // A new scan is shown from its corner at the zoom in force.
+        clickEntry(tree, "b.JPG");
+        QCOMPARE(viewer.scanSize(), QSize(1000, 1000));
+        QCOMPARE(viewer.pan(), QPointF(0, 0));
+        QCOMPARE(form.zoom_factor, 1.25);
+
+        QTest::mousePress(form.PaintBox1, Qt::LeftButton, {}, QPoint(200, 200));
+        QTest::mouseMove(form.PaintBox1, QPoint(192, 196));
+        QTest::mouseRelease(form.PaintBox1, Qt::LeftButton, {}, QPoint(192, 196));
+        QCOMPARE(viewer.pan(), QPointF(10, 5));
+        // Folders, the root entry and other files leave the scan and its place alone.
+        for (const QString &entry : {QStringLiteral("podfolder"), dir.path(),
+                                     QStringLiteral("c.jpeg"), QStringLiteral("notatki.txt")}) {
+            clickEntry(tree, entry);
+            QCOMPARE(tree.selectedEntryName(), entry);
+            QCOMPARE(viewer.scanSize(), QSize(1000, 1000));
+            QCOMPARE(viewer.pan(), QPointF(10, 5));
+        }
+
+        // What does not decode as JPEG leaves the view empty.
+        for (const QString &entry : {QStringLiteral("png.jpg"), QStringLiteral("zepsuty.jpg")}) {
+            clickEntry(tree, "a.jpg");
+            QCOMPARE(viewer.scanSize(), QSize(900, 1200));
+            clickEntry(tree, entry);
+            QVERIFY(form.scan_image.isNull());
+            const QImage shown = form.PaintBox1->grab().toImage();
+            QCOMPARE(shown.pixelColor(shown.rect().center()),
+                     form.PaintBox1->palette().color(QPalette::Window));
+        }
+
+        // A new folder shows nothing selected and keeps the scan shown.
+        clickEntry(tree, "b.JPG");
+        QTemporaryDir other;
+        viewer.chooseFolder(other.path());
+        QCOMPARE(tree.selectedEntryName(), std::nullopt);
+        QCOMPARE(viewer.scanSize(), QSize(1000, 1000));
+    }
+
+    void zoomButtonsStepWithinTheLimits()
+    {
+        QTemporaryDir dir;
+        Viewer viewer;
+        TForm1 &form = viewer.form;
+        viewer.chooseFolder(dir.path());
+        QCOMPARE(form.zoom_factor, 1.0);
+        viewer.clickButton(form.SpeedButton1, 4);
+        QCOMPARE(form.zoom_factor, 0.25);
+        viewer.clickButton(form.SpeedButton1);
+        QCOMPARE(form.zoom_factor, 0.25);
+        viewer.clickButton(form.SpeedButton2, 11);
+        QCOMPARE(form.zoom_factor, 2.75);
+
+        // Clicked by the program as well, and the view is drawn before the click returns.
+        const int paints = viewer.paints;
+        form.SpeedButton1->click();
+        QCOMPARE(form.zoom_factor, 2.5);
+        QCOMPARE(viewer.paints, paints + 1);
+    }
+
+    void pixelsLandWherePanAndZoomSay_data()
+    {
+        QTest::addColumn<QSize>("scan");
+        QTest::addColumn<int>("zoomSteps"); // negative: "+" clicks, positive: "-" clicks
+        QTest::addColumn<QPointF>("pan");
+        QTest::newRow("zoom 1.0 from the corner") << QSize(1000, 700) << 0 << QPointF(0, 0);
+        QTest::newRow("zoom 0.25 moved") << QSize(1000, 700) << -3 << QPointF(100.6, 50.2);
+        QTest::newRow("zoom 1.75 moved") << QSize(1000, 700) << 3 << QPointF(123.4, 87.9);
+        QTest::newRow("zoom 2.75 past the image") << QSize(1000, 700) << 7 << QPointF(0, 0);
+        QTest::newRow("scan smaller than the view") << QSize(240, 160) << 0 << QPointF(5, 5);
+    }
+    void pixelsLandWherePanAndZoomSay()
+    {
+        QFETCH(QSize, scan);
+        QFETCH(int, zoomSteps);
+        QFETCH(QPointF, pan);
+        QTemporaryDir dir;
+        writeJpeg(dir.filePath("skan.jpg"), tiledScan(scan.width(), scan.height()));
+        Viewer viewer;
+        TForm1 &form = viewer.form;
+        viewer.chooseFolder(dir.path());
+        clickEntry(*form.STV_Skany, "skan.jpg");
+        viewer.clickButton(zoomSteps < 0 ? form.SpeedButton1 : form.SpeedButton2,
+                           std::abs(zoomSteps));
+        form.pan_x = pan.x();
+        form.pan_y = pan.y();
+        form.DrawView();
+
+        const QImage shown = form.PaintBox1->grab().toImage();
+        const int w = form.PaintBox1->width();
+        const int h = form.PaintBox1->height();
+        const double z = form.zoom_factor;
+        const double left = std::trunc(form.pan_x);
+        const double top = std::trunc(form.pan_y);
+        const int sourceWidth = int(w * z);
+        const int sourceHeight = int(h * z);
+        const QColor background = form.PaintBox1->palette().color(QPalette::Window);
+        int inside = 0;
+        int outside = 0;
+        for (int vy = 1; vy < h; vy += 7) {
+            for (int vx = 1; vx < w; vx += 7) {
+                const double ix = left + (vx + 0.5) * sourceWidth / w;
+                const double iy = top + (vy + 0.5) * sourceHeight / h;
+                const QColor got = shown.pixelColor(vx, vy);
+                const bool inX = ix >= 0 && ix < scan.width();
+                const bool inY = iy >= 0 && iy < scan.height();
+                const double tx = std::fmod(ix, kTile);
+                const double ty = std::fmod(iy, kTile);
+                if (inX && inY && tx > 3 && tx < 13 && ty > 3 && ty < 13) {
+                    QVERIFY2(isTileColour(got, int(ix), int(iy)),
+                             qPrintable(QStringLiteral("view %1,%2 shows %3 for image %4,%5")
+                                            .arg(vx)
+                                            .arg(vy)
+                                            .arg(got.name())
+                                            .arg(ix)
+                                            .arg(iy)));
+                    ++inside;
+                } else if ((ix < -3 || iy < -3) && !(inX && inY)) {
+                    QCOMPARE(got, background);
+                    ++outside;
+                }
+            }
+        }
+        QVERIFY(inside > 100);
+        if (scan.width() < w * z)
+            QVERIFY(outside > 100); // the scan sits against the right and bottom edges
+    }
+
+    void dragMovesTheScanAndStopsAtItsEdges()
+    {
+        QTemporaryDir dir;
+        writeJpeg(dir.filePath("skan.jpg"), tiledScan(1000, 700));
+        Viewer viewer;
+        TForm1 &form = viewer.form;
+        viewer.chooseFolder(dir.path());
+        clickEntry(*form.STV_Skany, "skan.jpg");
+        ScanView *view = form.PaintBox1;
+        const double rightEdge = 1000 - view->width();
+
+        QTest::mousePress(view, Qt::RightButton, {}, QPoint(300, 200));
+        int paints = viewer.paints;
+        QTest::mouseMove(view, QPoint(250, 180));
+        QCOMPARE(viewer.pan(), QPointF(50, 20));
+        QTest::mouseMove(view, QPoint(-2000, 150));
+        QCOMPARE(viewer.pan(), QPointF(rightEdge, 50));
+        // The clamped pan was kept, so the way back starts at once.
+        QTest::mouseMove(view, QPoint(-1990, 150));
+        QCOMPARE(viewer.pan(), QPointF(rightEdge - 10, 50));
+        QCOMPARE(viewer.paints, paints + 3); // one repaint per pointer move
+        QTest::mouseRelease(view, Qt::RightButton, {}, QPoint(-1990, 150));
+        QTest::mouseMove(view, QPoint(100, 100));
+        QCOMPARE(viewer.pan(), QPointF(rightEdge - 10, 50));
+
+        // Leaving the view ends a drag.
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(300, 200));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(view, &leave);
+        QTest::mouseMove(view, QPoint(200, 100));
+        QCOMPARE(viewer.pan(), QPointF(rightEdge - 10, 50));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(200, 100));
+
+        // A press elsewhere followed by a move over the view does not drag.
+        QWidget *tree = form.STV_Skany->viewport();
+        QTest::mousePress(tree, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseMove(view, QPoint(10, 10));
+        QTest::mouseRelease(tree, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(viewer.pan(), QPointF(rightEdge - 10, 50));
+        QVERIFY(!form.drag_active);
+    }
+
+    void enlargingTheWindowMovesThePanLeft()
+    {
+        QTemporaryDir dir;
+        writeJpeg(dir.filePath("skan.jpg"), tiledScan(1000, 700));
+        Viewer viewer;
+        TForm1 &form = viewer.form;
+        viewer.chooseFolder(dir.path());
+        clickEntry(*form.STV_Skany, "skan.jpg");
+        form.pan_x = 5000;
+        form.DrawView();
+        QCOMPARE(form.pan_x, 1000.0 - form.PaintBox1->width());
+
+        const int before = form.PaintBox1->width();
+        form.resize(form.width() + 200, form.height());
+        QTRY_COMPARE(form.PaintBox1->width(), before + 200);
+        QTRY_COMPARE(form.pan_x, 1000.0 - form.PaintBox1->width());
+    }
+
+    void pressOnViewOrButtonsEndsEditing()
+    {
+        QTemporaryDir dir;
+        Viewer viewer;
+        TForm1 &form = viewer.form;
+        viewer.chooseFolder(dir.path());
+        form.SGIndeks->show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QSignalSpy done(form.SGIndeks, &IndexGrid::editingDone);
+
+        form.SGIndeks->setFocus();
+        QTRY_VERIFY(form.SGIndeks->hasFocus());
+        QTest::mouseClick(form.PaintBox1, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+        QCOMPARE(done.count(), 3);
+        QVERIFY(form.SGIndeks->hasFocus()); // the focus stays where the indexer types
+
+        form.STV_Skany->setFocus(); // the grid reports its loss of focus itself
+        QTRY_VERIFY(form.STV_Skany->hasFocus());
+        done.clear();
+        QTest::mouseClick(form.PaintBox1, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+        QCOMPARE(done.count(), 0);
+    }
+};
+
+QTEST_MAIN(TestViewer)
+#include "tst_viewer.moc"

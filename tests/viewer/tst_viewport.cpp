@@ -1,0 +1,142 @@
+#include "viewer/Viewport.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+class TestViewport : public QObject {
+    Q_OBJECT
+private slots:
+    void zoomSteps_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<QString>("clicks");
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("four + from the start stop at 0.25") << 1.0 << "++++" << 0.25;
+        QTest::newRow("+ at 0.25 stays") << 0.25 << "+" << 0.25;
+        QTest::newRow("- at 2.75 stays") << 2.75 << "-" << 2.75;
+        QTest::newRow("seven - from the start stop at 2.75") << 1.0 << "-------" << 2.75;
+        QTest::newRow("three - give 1.75") << 1.0 << "---" << 1.75;
+        QTest::newRow("ten + then five - give 1.5") << 1.0 << "++++++++++-----" << 1.5;
+        QTest::newRow("from the top back down") << 2.75 << "++++++++++" << 0.25;
+    }
+    void zoomSteps()
+    {
+        QFETCH(double, start);
+        QFETCH(QString, clicks);
+        QFETCH(double, zoom);
+        double z = start;
+        for (QChar c : clicks)
+            z = c == u'+' ? Viewport::zoomIn(z) : Viewport::zoomOut(z);
+        QCOMPARE(z, zoom);
+    }
+
+    void clampPan_data()
+    {
+        QTest::addColumn<double>("panX");
+        QTest::addColumn<double>("panY");
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<QSize>("view");
+        QTest::addColumn<double>("clampedX");
+        QTest::addColumn<double>("clampedY");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const QSize scan(4000, 3000);
+        const QSize view(536, 247);
+        QTest::newRow("inside stays") << 100.5 << 200.25 << 1.0 << scan << view << 100.5 << 200.25;
+        QTest::newRow("negative goes to 0") << -30.0 << -0.5 << 1.0 << scan << view << 0.0 << 0.0;
+        QTest::newRow("not a number goes to 0") << nan << nan << 1.0 << scan << view << 0.0 << 0.0;
+        QTest::newRow("past the right and bottom edges")
+            << 3900.0 << 2900.0 << 1.0 << scan << view << 3464.0 << 2753.0;
+        QTest::newRow("edges at zoom 2.75")
+            << 5000.0 << 5000.0 << 2.75 << scan << view << 2526.0 << 2320.75;
+        QTest::newRow("exactly at the edge stays")
+            << 3464.0 << 2753.0 << 1.0 << scan << view << 3464.0 << 2753.0;
+        QTest::newRow("smaller than the footprint goes negative")
+            << 10.0 << 10.0 << 1.0 << QSize(436, 200) << view << -100.0 << -47.0;
+        QTest::newRow("smaller at zoom 0.25")
+            << 0.0 << 0.0 << 0.25 << QSize(100, 50) << view << -34.0 << -11.75;
+        QTest::newRow("no scan: the footprint below zero")
+            << 12.0 << -3.0 << 1.5 << QSize(0, 0) << view << -804.0 << -370.5;
+    }
+    void clampPan()
+    {
+        QFETCH(double, panX);
+        QFETCH(double, panY);
+        QFETCH(double, zoom);
+        QFETCH(QSize, image);
+        QFETCH(QSize, view);
+        QFETCH(double, clampedX);
+        QFETCH(double, clampedY);
+        Viewport::clampPan(panX, panY, zoom, quint32(image.width()), quint32(image.height()), view);
+        QCOMPARE(panX, clampedX);
+        QCOMPARE(panY, clampedY);
+    }
+
+    void sourceRect_data()
+    {
+        QTest::addColumn<double>("panX");
+        QTest::addColumn<double>("panY");
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<QRect>("source");
+        QTest::newRow("zoom 1.0 from the corner") << 0.0 << 0.0 << 1.0 << QRect(0, 0, 536, 247);
+        QTest::newRow("zoom 1.75 truncates the height")
+            << 0.0 << 0.0 << 1.75 << QRect(0, 0, 938, 432);
+        QTest::newRow("fractional pans truncate")
+            << 10.9 << 20.99 << 0.25 << QRect(10, 20, 134, 61);
+        QTest::newRow("negative pans truncate toward zero")
+            << -100.75 << -47.5 << 1.0 << QRect(-100, -47, 536, 247);
+        QTest::newRow("zoom 2.75") << 3.0 << 4.0 << 2.75 << QRect(3, 4, 1474, 679);
+    }
+    void sourceRect()
+    {
+        QFETCH(double, panX);
+        QFETCH(double, panY);
+        QFETCH(double, zoom);
+        QFETCH(QRect, source);
+        QCOMPARE(Viewport::sourceRect(panX, panY, zoom, QSize(536, 247)), source);
+    }
+
+    void visiblePart_data()
+    {
+        QTest::addColumn<QRect>("source");
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<QSize>("view");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<QRect>("drawnSource");
+        QTest::addColumn<QRectF>("target");
+        QTest::newRow("inside fills the view")
+            << QRect(5, 7, 938, 432) << QSize(4000, 3000) << QSize(536, 247) << true
+            << QRect(5, 7, 938, 432) << QRectF(0, 0, 536, 247);
+        QTest::newRow("narrow image sits against the right edge")
+            << QRect(-100, 0, 536, 247) << QSize(436, 3000) << QSize(536, 247) << true
+            << QRect(0, 0, 436, 247) << QRectF(100, 0, 436, 247);
+        QTest::newRow("small image at zoom 0.5 against right and bottom")
+            << QRect(-18, -23, 268, 123) << QSize(250, 100) << QSize(536, 246) << true
+            << QRect(0, 0, 250, 100) << QRectF(36, 46, 500, 200);
+        QTest::newRow("no image") << QRect(-536, -247, 536, 247) << QSize(0, 0) << QSize(536, 247)
+                                  << false << QRect() << QRectF();
+        QTest::newRow("view of no size")
+            << QRect(0, 0, 0, 0) << QSize(100, 100) << QSize(0, 0) << false << QRect() << QRectF();
+    }
+    void visiblePart()
+    {
+        QFETCH(QRect, source);
+        QFETCH(QSize, image);
+        QFETCH(QSize, view);
+        QFETCH(bool, visible);
+        QFETCH(QRect, drawnSource);
+        QFETCH(QRectF, target);
+        const std::optional<Viewport::VisiblePart> part =
+            Viewport::visiblePart(source, image, view);
+        QCOMPARE(part.has_value(), visible);
+        if (part) {
+            QCOMPARE(part->source, drawnSource);
+            QCOMPARE(part->target, target);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestViewport)
+#include "tst_viewport.moc"

@@ -20,6 +20,7 @@ public:
         QString defaultSuffix;  // without the leading dot, e.g. "b.csv"
         bool confirmOverwrite = false;
         bool hideReadOnly = false;
+        bool noReadOnlyReturn = false; // a read-only file is refused, the dialog stays
         bool mustExist = false;
     };
 

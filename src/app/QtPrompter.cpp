@@ -1,7 +1,9 @@
 #include "app/QtPrompter.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace {
@@ -73,6 +75,15 @@ QString QtPrompter::qtFilter(const QString &filter)
     return descriptions.join(QStringLiteral(";;"));
 }
 
+// An existing file without any write permission, which even a user who may write anything
+// must not be given to write over.
+static bool isReadOnlyFile(const QString &path)
+{
+    const QFileInfo file(path);
+    constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return file.isFile() && (!file.isWritable() || !(file.permissions() & anyWrite));
+}
+
 static std::optional<QString> runFileDialog(QWidget *parent, const Prompter::FileRequest &request,
                                             QFileDialog::AcceptMode mode)
 {
@@ -84,9 +95,16 @@ static std::optional<QString> runFileDialog(QWidget *parent, const Prompter::Fil
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     dialog.setOption(QFileDialog::ReadOnly, false);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().first();
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        const QString chosen = dialog.selectedFiles().first();
+        if (!request.noReadOnlyReturn || !isReadOnlyFile(chosen))
+            return chosen;
+        QMessageBox::warning(parent, dialog.windowTitle(),
+                             QStringLiteral("Plik „%1” jest tylko do odczytu.\nWybierz inny plik.")
+                                 .arg(QDir::toNativeSeparators(chosen)));
+    }
 }
 
 std::optional<QString> QtPrompter::saveFileName(const FileRequest &request)

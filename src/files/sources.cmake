@@ -3,4 +3,10 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/IndexFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FieldScanner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IndexFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IndexBackup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IndexLoad.cpp
+)
+target_sources(wpisownik_widgets PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/TForm1Files.cpp
 )

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "files/IndexFormat.h"
+#include "model/IndexKind.h"
+
+#include <QString>
+
+// An index read from a file to be opened: its kind, told by the first two bytes of the first
+// header key, with its titles and cells; or, in Polish and naming the file, why it cannot be
+// opened: the file cannot be read, holds no non-blank line, its first key names no kind, or
+// its header has another number of fields than the kind's table.
+struct LoadedIndex {
+    IndexKind kind = IndexKind::None;
+    IndexTable table;
+    QString problem; // empty when the index can be opened
+};
+
+LoadedIndex loadIndex(const QString &path);

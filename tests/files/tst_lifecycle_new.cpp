@@ -1,0 +1,143 @@
+// The three new-index commands of the "Indeksy" menu.
+#include "LifecycleWindow.h"
+
+#include <QHeaderView>
+
+class TestLifecycleNew : public QObject {
+    Q_OBJECT
+private slots:
+    void newIndexOfEachKind_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<IndexKind>("kind");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("autorId");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("lastShown");
+        QTest::newRow("births") << "MI_NewBirths" << IndexKind::Births
+                                << "Indeksy urodzeń (*.b.csv)|*.b.csv"
+                                << "57" << 19 << "nazwisko matki";
+        QTest::newRow("marriages")
+            << "MenuItem4" << IndexKind::Marriages << "Indeksy małżeństw (*.m.csv)|*.m.csv"
+            << "57" << 26 << "nazwisko matki (k)";
+        QTest::newRow("deaths, no ID configured")
+            << "MenuItem5" << IndexKind::Deaths << "Indeksy zgonów (*.d.csv)|*.d.csv"
+            << "" << 19 << "nazwisko matki";
+    }
+    void newIndexOfEachKind()
+    {
+        QFETCH(QString, action);
+        QFETCH(IndexKind, kind);
+        QFETCH(QString, filter);
+        QFETCH(QString, autorId);
+        QFETCH(int, columns);
+        QFETCH(QString, lastShown);
+        LifecycleWindow w;
+        w.form.FUstKonfiguracja->LEIDAutor->setText(autorId);
+        const QString file = w.path(QStringLiteral("nowy.csv"));
+        w.prompter.answerFile(file);
+
+        w.trigger(action.toLatin1().constData());
+
+        QVERIFY(w.prompter.questions.isEmpty()); // nothing open, nothing to offer to save
+        QCOMPARE(w.prompter.fileRequests.size(), 1);
+        const Prompter::FileRequest &asked = w.prompter.fileRequests[0].request;
+        QCOMPARE(w.prompter.fileRequests[0].kind, ScriptedPrompter::FileKind::Save);
+        QCOMPARE(asked.title, QStringLiteral("Wybierz nazwę pliku"));
+        QCOMPARE(asked.filter, filter);
+        QCOMPARE(asked.defaultSuffix, QStringLiteral("b.csv"));
+        QVERIFY(asked.confirmOverwrite);
+        QVERIFY(asked.hideReadOnly);
+        QVERIFY(asked.noReadOnlyReturn);
+
+        QCOMPARE(w.form.index_kind, kind);
+        QCOMPARE(w.form.SD_Indeks.FileName, file);
+        QCOMPARE(w.form.windowTitle(), QStringLiteral("KRQ Wpisownik v0.97 alpha (") + file + ')');
+        QVERIFY(w.grid().isVisible());
+        QCOMPARE(w.grid().ColCount(), columns);
+        QCOMPARE(w.grid().RowCount(), 2);
+        QStringList shown;
+        for (int c = 0; c < w.grid().ColCount(); ++c) {
+            if (w.grid().isColumnVisible(c))
+                shown << w.grid().columnTitle(c);
+            QCOMPARE(w.grid().columnOwnWidth(c), 50);
+            // Only the running number and the indexer's ID are filled.
+            const int tag = w.grid().columnTag(c);
+            const QByteArray expected = tag == Catalogue::kRunningNumber          ? "1"
+                                        : tag == Catalogue::indexerIdColumn(kind) ? autorId.toUtf8()
+                                                                                  : QByteArray();
+            QCOMPARE(w.grid().cell(c, 1), expected);
+        }
+        QCOMPARE(shown.size(), columns - 3);
+        QCOMPARE(shown.first(), QStringLiteral("rok"));
+        QCOMPARE(shown.last(), lastShown);
+        QVERIFY(!QFile::exists(file)); // nothing is written before the first save
+    }
+
+    void newIndexEmptiesTheKindsDictionaries_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("womansEmptied");
+        QTest::newRow("births") << "MI_NewBirths" << false;
+        QTest::newRow("marriages") << "MenuItem4" << true;
+        QTest::newRow("deaths") << "MenuItem5" << false;
+    }
+    void newIndexEmptiesTheKindsDictionaries()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, womansEmptied);
+        LifecycleWindow w;
+        Dictionaries &bd = w.form.dictionaries;
+        for (NameDictionary *dictionary :
+             {&bd.BDImiona, &bd.BDMiejscowosc, &bd.BDImionaK, &bd.BDNazwiskaWspK})
+            dictionary->add("Kowalski");
+        w.prompter.answerFile(w.path(QStringLiteral("a.b.csv")));
+
+        w.trigger(action.toLatin1().constData());
+
+        QCOMPARE(bd.BDImiona.size(), 0);
+        QCOMPARE(bd.BDMiejscowosc.size(), 0);
+        QCOMPARE(bd.BDImionaK.size(), womansEmptied ? 0 : 1);
+        QCOMPARE(bd.BDNazwiskaWspK.size(), womansEmptied ? 0 : 1);
+    }
+
+    void cancellingTheDialogChangesNothing()
+    {
+        LifecycleWindow w;
+        w.newIndex(IndexKind::Marriages, QStringLiteral("stary.m.csv"));
+        w.fillCells();
+        w.form.dictionaries.BDImiona.add("Jan");
+        const GridSnapshot before = snapshot(w.grid());
+        const QString title = w.form.windowTitle();
+        w.prompter.answer(Prompter::Button::No);
+        w.prompter.answerFile(std::nullopt);
+
+        w.trigger("MI_NewBirths");
+
+        QCOMPARE(snapshot(w.grid()), before);
+        QCOMPARE(w.form.index_kind, IndexKind::Marriages);
+        QCOMPARE(w.form.SD_Indeks.FileName, w.path(QStringLiteral("stary.m.csv")));
+        QCOMPARE(w.form.windowTitle(), title);
+        QCOMPARE(w.form.dictionaries.BDImiona.size(), 1);
+    }
+
+    // The widths just dragged in the open grid are stored before the new grid reads them.
+    void newIndexTakesTheWidthsJustSet()
+    {
+        LifecycleWindow w;
+        w.newIndex(IndexKind::Births, QStringLiteral("a.b.csv"));
+        int rokColumn = -1;
+        for (int c = 0; c < w.grid().ColCount(); ++c)
+            if (w.grid().columnTitle(c) == QStringLiteral("rok"))
+                rokColumn = c;
+        w.grid().horizontalHeader()->resizeSection(rokColumn, 93);
+
+        w.newIndex(IndexKind::Births, QStringLiteral("b.b.csv"));
+
+        for (int c = 0; c < w.grid().ColCount(); ++c)
+            QCOMPARE(w.grid().columnOwnWidth(c), w.grid().columnTitle(c) == "rok" ? 93 : 50);
+    }
+};
+
+QTEST_MAIN(TestLifecycleNew)
+#include "tst_lifecycle_new.moc"

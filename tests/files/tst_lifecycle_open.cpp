@@ -1,0 +1,221 @@
+// "Otwórz indeks": reading a file into the grid, the kind told by the first key, the user's
+// column look, the dictionaries, and files that cannot be opened.
+#include "LifecycleWindow.h"
+
+#include "model/IndexKind.h"
+
+namespace {
+
+QByteArray births(const QByteArrayList &dataLines)
+{
+    QByteArray bytes = headerOf(IndexKind::Births) + "\r\n";
+    for (const QByteArray &line : dataLines)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+// A births index shown with "nazwisko (wsp)" before "1 imię", "płeć" hidden and "rok" wider.
+void userLookOfBirths()
+{
+    moveSurnameLeftOfFirstName(IndexKind::Births);
+    Catalogue::definition(IndexKind::Births, 10).visible = false;
+    Catalogue::definition(IndexKind::Births, 2).width = 71;
+}
+
+} // namespace
+
+class TestLifecycleOpen : public QObject {
+    Q_OBJECT
+private slots:
+    void openWithNoIndexOpen()
+    {
+        LifecycleWindow w;
+        userLookOfBirths();
+        const QString file = w.path(QStringLiteral("parafia.b.csv"));
+        writeBytes(file, births({"1;1850;12;;Jan;;Kowalski;Nowak;;m;Zagórze;s1.jpg;;;;;;57;",
+                                 "2;1851;13;;Anna;;Wiśniewska;Lis;;k;Zagórze;s2.jpg;;;;;;57;"}));
+        // Every row the reader inserts comes while the flag is up, under the wait cursor.
+        QList<bool> loadingAtInsert;
+        QList<bool> busyAtInsert;
+        connect(&w.grid(), &IndexGrid::colRowInserted, this, [&](bool, int) {
+            loadingAtInsert.append(w.form.loading_index);
+            const QCursor *cursor = QApplication::overrideCursor();
+            busyAtInsert.append(cursor && cursor->shape() == Qt::WaitCursor);
+        });
+        w.prompter.answerFile(file);
+
+        w.trigger("MIIndeksOtworz");
+
+        QVERIFY(w.prompter.questions.isEmpty());
+        QCOMPARE(w.prompter.fileRequests.size(), 1);
+        const ScriptedPrompter::FileAsked &asked = w.prompter.fileRequests[0];
+        QCOMPARE(asked.kind, ScriptedPrompter::FileKind::Open);
+        QCOMPARE(asked.request.title, QString());
+        QCOMPARE(asked.request.filter,
+                 QStringLiteral("Indeksy urodzeń (*.b.csv)|*.b.csv|Indeksy małżeństw "
+                                "(*.m.csv)|*.m.csv|Indeksy zgonów (*.d.csv)|*.d.csv"));
+        QVERIFY(!asked.request.mustExist);
+
+        QVERIFY(!loadingAtInsert.isEmpty());
+        QVERIFY(!loadingAtInsert.contains(false));
+        QVERIFY(!busyAtInsert.contains(false));
+        QVERIFY(!w.form.loading_index);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+        QCOMPARE(w.form.index_kind, IndexKind::Births);
+        QCOMPARE(w.form.SD_Indeks.FileName, file);
+        QCOMPARE(w.form.windowTitle(), QStringLiteral("KRQ Wpisownik v0.97 alpha (") + file + ')');
+        QVERIFY(w.grid().isVisible());
+        QCOMPARE(w.grid().RowCount(), 3);
+        const QStringList firstShown = {"rok", "akt", "sufix", "nazwisko (wsp)", "1 imię"};
+        QStringList shown;
+        for (int c = 0; c < w.grid().ColCount(); ++c) {
+            const int tag = w.grid().columnTag(c);
+            const t_column &definition = Catalogue::definition(IndexKind::Births, tag);
+            QCOMPARE(definition.position, c + 1);
+            QCOMPARE(w.grid().columnTitle(c), definition.caption);
+            QCOMPARE(w.grid().isColumnVisible(c), definition.visible);
+            QCOMPARE(w.grid().columnOwnWidth(c), definition.width);
+            if (w.grid().isColumnVisible(c))
+                shown << w.grid().columnTitle(c);
+        }
+        QCOMPARE(shown.mid(0, 5), firstShown);
+        QVERIFY(!shown.contains(QStringLiteral("płeć")));
+        // Cells follow their columns: field n went to catalogue number n.
+        auto cellOf = [&](int tag, int row) {
+            for (int c = 0; c < w.grid().ColCount(); ++c)
+                if (w.grid().columnTag(c) == tag)
+                    return w.grid().cell(c, row);
+            return QByteArray("<no column>");
+        };
+        QCOMPARE(cellOf(5, 1), QByteArray("Jan"));
+        QCOMPARE(cellOf(8, 2), QByteArray("Lis"));
+        QCOMPARE(cellOf(11, 2), QByteArray("Zagórze"));
+        QCOMPARE(cellOf(18, 1), QByteArray("57"));
+    }
+
+    // Only the first two bytes of the first key tell the kind; the name plays no part.
+    void kindFromTheFirstKey_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<IndexKind>("kind");
+        QTest::newRow("births header in .m.csv") << "x.m.csv" << IndexKind::Births;
+        QTest::newRow("marriages header in .b.csv") << "x.b.csv" << IndexKind::Marriages;
+        QTest::newRow("deaths header in .txt") << "x.txt" << IndexKind::Deaths;
+    }
+    void kindFromTheFirstKey()
+    {
+        QFETCH(QString, name);
+        QFETCH(IndexKind, kind);
+        LifecycleWindow w;
+        writeBytes(w.path(name), headerOf(kind) + "\r\n");
+
+        w.open(name);
+
+        QCOMPARE(w.form.index_kind, kind);
+        QCOMPARE(w.grid().ColCount(), Catalogue::rowCount(kind));
+        QCOMPARE(w.grid().RowCount(), 1); // a header alone: no data rows
+    }
+
+    void openFillsTheKindsDictionaries()
+    {
+        LifecycleWindow w;
+        Dictionaries &bd = w.form.dictionaries;
+        const QByteArray marriages = headerOf(IndexKind::Marriages) + "\r\n" +
+                                     ";;;;Jan;;;;;Anna;;;;;;;;;Józef;;;Piotr;;;;\r\n";
+        writeBytes(w.path(QStringLiteral("m.m.csv")), marriages);
+        writeBytes(w.path(QStringLiteral("b.b.csv")),
+                   births({";;;;Jan;;;;;;;;;;Józef;;;;", ";;;;Jan;;;;;;;;;;;;;;"}));
+        bd.BDImionaO.add("stary wpis");
+
+        w.open(QStringLiteral("m.m.csv"));
+        // Both fathers' given names go into one dictionary: two entries per row.
+        QCOMPARE(bd.BDImionaO.size(), 2);
+        QCOMPARE(bd.BDImionaO.findCompletion("J"), QByteArray("Józef"));
+        QCOMPARE(bd.BDImionaO.findCompletion("P"), QByteArray("Piotr"));
+        QCOMPARE(bd.BDImionaK.findCompletion("A"), QByteArray("Anna"));
+
+        w.open(QStringLiteral("b.b.csv"));
+        // A name in two rows is two entries; the header key is none; empty cells count.
+        QCOMPARE(bd.BDImiona.size(), 2);
+        QCOMPARE(bd.BDImiona.findCompletion("b_"), std::nullopt);
+        QCOMPARE(bd.BDImiona.entries()[1].BDTekst, QByteArray("Jan"));
+        QCOMPARE(bd.BDImionaO.size(), 2);
+        QCOMPARE(bd.BDNazwiskaWsp.size(), 2);
+        // Marriages only: kept while a births index is edited.
+        QCOMPARE(bd.BDImionaK.size(), 1);
+    }
+
+    // Files that cannot be opened: a message naming the file and the reason, and the open
+    // index, its kind, file name, title and dictionaries stay as they were.
+    void unopenableFileChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // "<none>": no such file, "<dir>": a folder
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("indexOpen");
+        const QByteArray births18 = headerOf(IndexKind::Births).chopped(sizeof(";b_idwer") - 1);
+        QTest::newRow("no such file") << QByteArray("<none>") << "nie istnieje" << true;
+        QTest::newRow("a folder") << QByteArray("<dir>") << "folder" << false;
+        QTest::newRow("empty") << QByteArray() << "pusty" << true;
+        QTest::newRow("blank lines") << QByteArray("\r\n  \r\n\t\n") << "pusty" << false;
+        QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + headerOf(IndexKind::Births) + "\r\n"
+                                         << "„b_”" << true;
+        QTest::newRow("no prefix") << QByteArray("lp;rok;akt\r\n1;2;3\r\n") << "„lp”" << false;
+        QTest::newRow("births, 18 fields") << births18 + "\r\n1;1850\r\n"
+                                           << "18 zamiast 19 (indeks urodzeń)" << true;
+        QTest::newRow("deaths, 20 fields") << headerOf(IndexKind::Deaths) + ";d_extra\r\n"
+                                           << "20 zamiast 19 (indeks zgonów)" << false;
+        QTest::newRow("marriages, 19 fields")
+            << headerOf(IndexKind::Deaths).replace("d_", "m_") + "\r\n"
+            << "19 zamiast 26 (indeks małżeństw)" << true;
+    }
+    void unopenableFileChangesNothing()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QFETCH(bool, indexOpen);
+        LifecycleWindow w;
+        if (indexOpen) {
+            w.newIndex(IndexKind::Marriages, QStringLiteral("stary.m.csv"));
+            w.fillCells();
+        }
+        w.form.dictionaries.BDImiona.add("Jan");
+        const GridSnapshot before = snapshot(w.grid());
+        const QString title = w.form.windowTitle();
+        const IndexKind kind = w.form.index_kind;
+        const QString fileName = w.form.SD_Indeks.FileName;
+        const QString file = w.path(QStringLiteral("zly.b.csv"));
+        if (content == "<dir>")
+            QVERIFY(QDir(w.dir.path()).mkdir(QStringLiteral("zly.b.csv")));
+        else if (content != "<none>")
+            writeBytes(file, content);
+        w.prompter.cursorOverridden.clear();
+        if (indexOpen)
+            w.prompter.answer(Prompter::Button::No);
+        w.prompter.answerFile(file);
+        w.prompter.answer(Prompter::Button::Ok);
+
+        w.trigger("MIIndeksOtworz");
+
+        const ScriptedPrompter::Question &asked = w.prompter.questions.last();
+        QCOMPARE(asked.caption, QStringLiteral("Błąd odczytu"));
+        QCOMPARE(asked.buttons, Prompter::Buttons::Ok);
+        QVERIFY2(asked.text.contains(u'„' + file + u'”'), qPrintable(asked.text));
+        QVERIFY2(asked.text.contains(reason), qPrintable(asked.text));
+        QVERIFY(w.prompter.allConsumed());
+        // The message comes with the ordinary cursor, and the wait cursor is gone after it.
+        QCOMPARE(w.prompter.cursorOverridden.last(), false);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QVERIFY(!w.form.loading_index);
+
+        QCOMPARE(snapshot(w.grid()), before);
+        QCOMPARE(w.grid().isVisible(), indexOpen);
+        QCOMPARE(w.form.index_kind, kind);
+        QCOMPARE(w.form.SD_Indeks.FileName, fileName);
+        QCOMPARE(w.form.windowTitle(), title);
+        QCOMPARE(w.form.dictionaries.BDImiona.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestLifecycleOpen)
+#include "tst_lifecycle_open.moc"

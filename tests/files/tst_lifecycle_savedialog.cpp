@@ -1,0 +1,75 @@
+// The real save dialog of index files refuses a read-only file and stays for another name.
+#include "app/QtPrompter.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+class TestLifecycleSaveDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void readOnlyFileIsNotReturned()
+    {
+        QTemporaryDir dir;
+        const QString readOnly = dir.filePath(QStringLiteral("stary.b.csv"));
+        const QString writable = dir.filePath(QStringLiteral("nowy.b.csv"));
+        {
+            QFile file(readOnly);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadUser));
+        Prompter::FileRequest request;
+        request.title = QStringLiteral("Wybierz nazwę pliku");
+        request.filter = QStringLiteral("Indeksy urodzeń (*.b.csv)|*.b.csv");
+        request.defaultSuffix = QStringLiteral("b.csv");
+        request.hideReadOnly = true;
+        request.noReadOnlyReturn = true;
+
+        // The user picks the read-only file first, reads the warning, then picks another.
+        QStringList picked = {readOnly, writable};
+        QStringList warnings;
+        int ticks = 0;
+        QTimer user;
+        user.setInterval(20);
+        connect(&user, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            // Never left blocking: whatever is still open after a while is closed.
+            if (++ticks > 250) {
+                if (modal)
+                    modal->close();
+                return;
+            }
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                warnings << box->text();
+                box->accept();
+            } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+                if (!picked.isEmpty() && dialog->isVisible()) {
+                    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                    dialog->setDirectory(dir.path()); // the user goes to the folder
+                    name->clear();
+                    QTest::keyClicks(name, QFileInfo(picked.takeFirst()).fileName());
+                    QTest::keyClick(name, Qt::Key_Return);
+                }
+            }
+        });
+        user.start();
+        QWidget window;
+        QtPrompter prompter(&window);
+
+        const std::optional<QString> chosen = prompter.saveFileName(request);
+
+        QCOMPARE(chosen, std::optional<QString>(writable));
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings[0].contains(readOnly) && warnings[0].contains("tylko do odczytu"),
+                 qPrintable(warnings[0]));
+    }
+};
+
+QTEST_MAIN(TestLifecycleSaveDialog)
+#include "tst_lifecycle_savedialog.moc"

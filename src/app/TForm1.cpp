@@ -29,7 +29,10 @@ TForm1::TForm1(Prompter &prompter, QWidget *parent) : QMainWindow(parent), m_pro
 
 TForm1::~TForm1() = default;
 
-void TForm1::FormCreate() {}
+void TForm1::FormCreate()
+{
+    zoom_factor = 1.0;
+}
 
 void TForm1::buildMenus()
 {
@@ -101,12 +104,13 @@ void TForm1::buildLayout()
     Panel1->resize(170, Panel1->height());
     Panel1->hide();
 
-    PaintBox1 = new QWidget(Splitter2);
+    PaintBox1 = new ScanView(Splitter2);
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
     Splitter2->setStretchFactor(1, 1);
 
     Splitter1->setStretchFactor(0, 1);
     buildIndexGrid();
+    buildScanViewer();
     layout->addWidget(Splitter1);
     setCentralWidget(central);
 }

@@ -2,6 +2,8 @@
 
 #include "entry/Dictionaries.h"
 #include "model/IndexKind.h"
+#include "viewer/ScanImage.h"
+#include "viewer/ScanView.h"
 
 #include <QMainWindow>
 
@@ -11,9 +13,12 @@ class TFUstKonfiguracja;
 class TFUstMalzenstwa;
 class TFUstUrodzenia;
 class TFUstZgony;
+class ScanTree;
 class QAction;
 class QMenu;
+class QPainter;
 class QSplitter;
+class QToolButton;
 class QWidget;
 
 // The main window: owns the index grid, the scans tree, the scan view, the dictionaries and
@@ -57,6 +62,22 @@ public:
     void ArrangeColumns(IndexKind kind); // catalogue visibility and order onto the columns
     void setTitleForFile(const QString &fileName);
 
+    // --- Scan viewer (viewer/TForm1Viewer.cpp) ---
+    void MenuItem9Click(); // "Otwórz folder ze zdjęciami"
+    void STV_SkanySelectionChanged();
+    void PaintBox1Paint(QPainter &painter);
+    void PaintBox1MouseDown(int x, int y);
+    void PaintBox1MouseMove(int x, int y);
+    void PaintBox1MouseUp();
+    void PaintBox1MouseEnter();
+    void PaintBox1MouseLeave();
+    void SpeedButton1Click(); // "+"
+    void SpeedButton2Click(); // "-"
+    void ZoomIn();
+    void ZoomOut();
+    void DrawView(); // keeps the pan inside the scan and repaints the view at once
+    void ClampPan();
+
     Prompter &prompter() { return m_prompter; }
 
     // Components, named as the program's design names them.
@@ -80,7 +101,11 @@ public:
     QSplitter *Splitter1 = nullptr; // between the upper area and the index grid
     QSplitter *Splitter2 = nullptr; // between the left panel and the scan view
     QWidget *Panel1 = nullptr;      // left panel: scans tree and zoom buttons; hidden at start
-    QWidget *PaintBox1 = nullptr;   // scan view area
+    ScanView *PaintBox1 = nullptr;  // scan view
+    ScanTree *STV_Skany = nullptr;  // scans tree, in Panel1 above Panel2
+    QWidget *Panel2 = nullptr;      // strip of the zoom buttons at the bottom of Panel1
+    QToolButton *SpeedButton1 = nullptr; // "+"
+    QToolButton *SpeedButton2 = nullptr; // "-"
     IndexGrid *SGIndeks = nullptr;  // the open index; bottom of Splitter1, hidden at start
 
     // Column settings dialogs, one per kind.
@@ -101,6 +126,15 @@ public:
     bool loading_index = false;
     // The ten name dictionaries, learned from the open index.
     Dictionaries dictionaries;
+    // Viewer: pans in image pixels from the scan's top-left corner to the view's, zoom in
+    // image pixels per view pixel (set to 1.0 by FormCreate), and the mouse drag.
+    ScanImage scan_image;
+    double pan_x = 0.0;
+    double pan_y = 0.0;
+    double zoom_factor = 0.0;
+    bool drag_active = false;
+    qint32 drag_last_x = 0;
+    qint32 drag_last_y = 0;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -110,6 +144,7 @@ private:
     void buildMenus();
     void buildLayout();
     void buildIndexGrid();
+    void buildScanViewer();
     // Lifecycle of an index (files/TForm1Files.cpp).
     void newIndex(IndexKind kind);
     bool saveIndex(); // false only when a write failed and the user gave up

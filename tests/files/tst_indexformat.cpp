@@ -161,8 +161,8 @@ private slots:
         QTest::newRow("quoted spaces and separators")
             << QByteArray("a;b;c\r\n\"   \";\" x;y \";\"\"") << abc << Rows{{"   ", " x;y ", ""}};
         QTest::newRow("unclosed quote runs to the line end")
-            << QByteArray("a;b\r\n\"x;y\r\n1;2\r\n\"z\"\"\n") << ab
-            << Rows{{"x;y", ""}, {"1", "2"}, {"z\"", ""}};
+            << QByteArray("a;b\r\n\"x;y\r\n1;2\r\n\"z\"\"\n3;\"\r4") << ab
+            << Rows{{"x;y", ""}, {"1", "2"}, {"z\"", ""}, {"3", ""}, {"4", ""}};
         QTest::newRow("text after a closing quote is a field")
             << QByteArray("a;b;c\r\n\"x\"y ;z") << abc << Rows{{"x", "y ", "z"}};
         QTest::newRow("spaces after a closing quote dropped")

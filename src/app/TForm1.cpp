@@ -111,6 +111,7 @@ void TForm1::buildLayout()
     Splitter1->setStretchFactor(0, 1);
     buildIndexGrid();
     buildScanViewer();
+    wireGridEvents();
     layout->addWidget(Splitter1);
     setCentralWidget(central);
 }

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 
+class CellEditor;
 class IndexGrid;
 class Prompter;
 class TFUstKonfiguracja;
@@ -78,6 +79,19 @@ public:
     void DrawView(); // keeps the pan inside the scan and repaints the view at once
     void ClampPan();
 
+    // --- Data entry on the grid's events (entry/TForm1Entry.cpp) ---
+    void SGIndeksKeyPress(QChar &ch);
+    void SGIndeksSetEditText(int col, int row, const QByteArray &text);
+    void SGIndeksEditingDone();
+    void SGIndeksKeyUp(int qtKey, Qt::KeyboardModifiers modifiers);
+    void SGIndeksSelectCell(int col, int row, bool &canSelect);
+    void SGIndeksColRowInserted(bool isColumn, int index); // FillNewRow
+    void SGIndeksSelectEditor(int col, int row, CellEditor *editor);
+    void EditorKeyUp(int qtKey, Qt::KeyboardModifiers modifiers);
+
+    // --- Viewer commands from the grid's keys (viewer/TForm1Keys.cpp) ---
+    void SGIndeksKeyDown(int qtKey, Qt::KeyboardModifiers modifiers);
+
     Prompter &prompter() { return m_prompter; }
 
     // Components, named as the program's design names them.
@@ -124,6 +138,11 @@ public:
     } SD_Indeks;
     // True while opening reads a file into the grid and arranges its columns.
     bool loading_index = false;
+    // A cell of the last grid column was changed in the editor since the grid last had a
+    // key released on it.
+    bool last_column_edited = false;
+    // An Alt+arrow moves the scan: the grid keeps its current cell until a key is released.
+    bool key_pan_active = false;
     // The ten name dictionaries, learned from the open index.
     Dictionaries dictionaries;
     // Viewer: pans in image pixels from the scan's top-left corner to the view's, zoom in
@@ -145,6 +164,7 @@ private:
     void buildLayout();
     void buildIndexGrid();
     void buildScanViewer();
+    void wireGridEvents(); // entry/TForm1Entry.cpp
     // Lifecycle of an index (files/TForm1Files.cpp).
     void newIndex(IndexKind kind);
     bool saveIndex(); // false only when a write failed and the user gave up

@@ -73,17 +73,29 @@ void Dictionaries::ResetDictionaries(IndexKind kind)
 void Dictionaries::FillDictionaries(IndexKind kind, const CellTable &cells,
                                     const std::vector<int> &columnTags)
 {
+    struct Source {
+        int column;
+        NameDictionary *dictionary;
+        std::vector<QByteArrayView> texts;
+    };
+    std::vector<Source> sources;
     const int columns = std::min(cells.columnCount(), int(columnTags.size()));
-    std::vector<QByteArrayView> texts;
     for (int column = 0; column < columns; ++column) {
         const t_column *definition = Catalogue::findDefinition(kind, columnTags[size_t(column)]);
-        NameDictionary *dictionary =
-            definition ? DictionaryForColumn(kind, definition->key) : nullptr;
-        if (!dictionary)
-            continue;
-        texts.clear();
-        for (int row = 0; row < cells.rowCount(); ++row)
-            texts.push_back(cells.cell(row, column));
-        dictionary->addAll(texts);
+        if (NameDictionary *dictionary =
+                definition ? DictionaryForColumn(kind, definition->key) : nullptr)
+            sources.push_back({column, dictionary, {}});
+    }
+    // Rows in blocks, each row's cells read together: the table is stored row by row.
+    constexpr int kBlockRows = 4096;
+    for (int first = 0; first < cells.rowCount(); first += kBlockRows) {
+        const int end = std::min(cells.rowCount(), first + kBlockRows);
+        for (int row = first; row < end; ++row)
+            for (Source &source : sources)
+                source.texts.push_back(cells.cell(row, source.column));
+        for (Source &source : sources) {
+            source.dictionary->addAll(source.texts);
+            source.texts.clear();
+        }
     }
 }

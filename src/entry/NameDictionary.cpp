@@ -27,21 +27,29 @@ QByteArray entangledKey(qsizetype cut, std::string_view primary)
 
 void NameDictionary::add(QByteArrayView text)
 {
-    if (const std::optional<Id> fresh = count(text))
-        m_order.insert(std::upper_bound(m_order.begin(), m_order.end(), *fresh,
-                                        [this](Id a, Id b) { return less(a, b); }),
-                       *fresh);
+    addAll({text});
 }
 
 void NameDictionary::addAll(const std::vector<QByteArrayView> &texts)
 {
-    const auto held = ptrdiff_t(m_order.size());
+    std::vector<Id> fresh;
     for (QByteArrayView text : texts)
-        if (const std::optional<Id> fresh = count(text))
-            m_order.push_back(*fresh);
+        if (const std::optional<Id> id = count(text))
+            fresh.push_back(*id);
     const auto byOrder = [this](Id a, Id b) { return less(a, b); };
-    std::sort(m_order.begin() + held, m_order.end(), byOrder);
-    std::inplace_merge(m_order.begin(), m_order.begin() + held, m_order.end(), byOrder);
+    std::sort(fresh.begin(), fresh.end(), byOrder);
+    // Merged from the back, each new text's place found by binary search: a few new texts
+    // cost a few searches and one shift, however many texts the dictionary holds.
+    auto held = ptrdiff_t(m_order.size());
+    m_order.resize(m_order.size() + fresh.size());
+    auto to = m_order.end();
+    for (auto id = fresh.rbegin(); id != fresh.rend(); ++id) {
+        const auto end = m_order.begin() + held;
+        const auto place = std::upper_bound(m_order.begin(), end, *id, byOrder);
+        to = std::move_backward(place, end, to);
+        *--to = *id;
+        held = end - m_order.begin();
+    }
 }
 
 std::optional<NameDictionary::Id> NameDictionary::count(QByteArrayView text)
@@ -57,9 +65,8 @@ std::optional<NameDictionary::Id> NameDictionary::count(QByteArrayView text)
     const auto id = Id(m_texts.size());
     Text added{text.toByteArray(), PolishCollation::sortKey(text), 0, 1};
     added.primaryLength = PolishCollation::primaryPart(added.key).size();
-    for (qsizetype cut : PolishCollation::entangledCuts(added.text)) {
-        const QByteArray beginning =
-            PolishCollation::sortKey(QByteArrayView(added.text).first(cut));
+    for (qsizetype cut : PolishCollation::entangledCuts(text)) {
+        const QByteArray beginning = PolishCollation::sortKey(text.first(cut));
         m_entangled[entangledKey(cut, bytes(PolishCollation::primaryPart(beginning)))].push_back(
             id);
     }
@@ -131,10 +138,10 @@ bool NameDictionary::less(Id a, Id b) const
 
 bool NameDictionary::matches(Id id, const Prefix &prefix) const
 {
-    const QByteArray &text = m_texts[id].text;
+    const QByteArrayView text = m_texts[id].text;
     if (text.size() < prefix.text.size())
         return false;
-    const QByteArrayView beginning = QByteArrayView(text).first(prefix.text.size());
+    const QByteArrayView beginning = text.first(prefix.text.size());
     return beginning == prefix.text ||
            PolishCollation::caseIgnoringPart(PolishCollation::sortKey(beginning)) ==
                prefix.caseIgnoring;

@@ -24,7 +24,7 @@ public:
     static constexpr qsizetype kMaxTextBytes = 30;
 
     void add(QByteArrayView text);
-    // Adds each text as add() would, with one ordering pass for all of them.
+    // Adds each text as add() would, putting the new ones in order together.
     void addAll(const std::vector<QByteArrayView> &texts);
 
     // The text of the first entry whose first n bytes equal the prefix of n bytes, letter case
@@ -37,7 +37,7 @@ public:
     std::vector<NameDictionaryEntry> entries() const;
 
 private:
-    // A distinct text and the number of entries holding it.
+    // A distinct text, its sort key and the number of entries holding it.
     struct Text {
         QByteArray text;
         QByteArray key;

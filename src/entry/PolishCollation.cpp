@@ -50,23 +50,20 @@ void check(UErrorCode status, const char *what)
         qFatal("ICU: %s: %s", what, u_errorName(status));
 }
 
-// Code points that a following character may join in the collation: contraction starters,
-// characters ending in a combining mark.
-USet *joinableBeforeCut(const UCollator *collator)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    USet *set = uset_openEmpty();
-    ucol_getUnsafeSet(collator, set, &status);
-    check(status, "unsafe set");
-    return set;
-}
+// The two sides of a cut that may join in the collation. Before: characters that
+// normalization may reorder with what follows (those ending in a combining mark) and all but
+// the last character of each contraction. After: characters normalization may reorder with
+// what precedes (combining marks) and all but the first character of each contraction.
+struct JoiningSets {
+    USet *before = nullptr;
+    USet *after = nullptr;
+};
 
-// Code points that may join what stands before them: combining marks and the later
-// characters of contractions.
-USet *joiningAfterCut(const UCollator *collator)
+JoiningSets joiningSets(const UCollator *collator)
 {
     UErrorCode status = U_ZERO_ERROR;
-    USet *set = uset_openPattern(u"[[:^lccc=0:]]", -1, &status);
+    JoiningSets sets{uset_openPattern(u"[[:^tccc=0:][:^lccc=0:]]", -1, &status),
+                     uset_openPattern(u"[[:^lccc=0:]]", -1, &status)};
     check(status, "combining marks");
     USet *contractions = uset_openEmpty();
     ucol_getContractionsAndExpansions(collator, contractions, nullptr, false, &status);
@@ -81,11 +78,13 @@ USet *joiningAfterCut(const UCollator *collator)
             const bool first = at == 0;
             U16_NEXT(text, at, length, c);
             if (!first)
-                uset_add(set, c);
+                uset_add(sets.after, c);
+            if (at < length)
+                uset_add(sets.before, c);
         }
     }
     uset_close(contractions);
-    return set;
+    return sets;
 }
 
 struct Collation {
@@ -96,8 +95,9 @@ struct Collation {
         check(status, "Polish collator");
         ucol_setAttribute(collator, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
         check(status, "normalization");
-        before = std::make_unique<CodePointSet>(joinableBeforeCut(collator));
-        after = std::make_unique<CodePointSet>(joiningAfterCut(collator));
+        const JoiningSets sets = joiningSets(collator);
+        before = std::make_unique<CodePointSet>(sets.before);
+        after = std::make_unique<CodePointSet>(sets.after);
     }
     ~Collation() { ucol_close(collator); }
     Collation(const Collation &) = delete;

@@ -4,4 +4,10 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PolishCollation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NameDictionary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Dictionaries.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WholeNumber.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NewRowFill.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CompletionStep.cpp
+)
+target_sources(wpisownik_widgets PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/TForm1Entry.cpp
 )

@@ -12,4 +12,5 @@ target_sources(wpisownik_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ScanTree.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TForm1Viewer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TForm1Keys.cpp
 )

@@ -267,19 +267,30 @@ private slots:
             // Half one by one, half in one batch: both must give the same dictionary.
             NameDictionary dictionary;
             std::vector<QByteArray> batch;
+            QList<QByteArray> added;
             for (int n = int(random.bounded(60)); n > 0; --n) {
                 const QByteArray text = randomText(random, maxPieces);
+                const QByteArray stored =
+                    cutOnCharacter(text, NameDictionary::kMaxTextBytes).toByteArray();
                 if (random.bounded(2))
                     dictionary.add(text);
                 else
                     batch.push_back(text);
-                if (random.bounded(4) == 0)
+                added.append(stored);
+                if (random.bounded(4) == 0) {
                     dictionary.add(text); // a duplicate
+                    added.append(stored);
+                }
             }
             dictionary.addAll(std::vector<QByteArrayView>(batch.begin(), batch.end()));
 
+            // Every text added is there once per addition, in order.
             const std::vector<NameDictionaryEntry> entries = dictionary.entries();
-            QCOMPARE(qsizetype(entries.size()), dictionary.size());
+            QList<QByteArray> held = textsOf(dictionary);
+            std::sort(held.begin(), held.end());
+            std::sort(added.begin(), added.end());
+            QCOMPARE(held, added);
+            QCOMPARE(dictionary.size(), added.size());
             for (size_t i = 1; i < entries.size(); ++i)
                 QVERIFY2(walk.inOrder(entries[i - 1].BDTekst, entries[i].BDTekst),
                          entries[i - 1].BDTekst.toPercentEncoding() + " | " +

@@ -1,0 +1,256 @@
+#include "IndexWindow.h"
+
+#include "grid/IndexGrid.h"
+#include "viewer/ScanFixtures.h"
+#include "viewer/ScanTree.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QTest>
+
+namespace {
+
+QString keyText(Qt::Key key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QStringLiteral("\r");
+    case Qt::Key_Tab:
+        return QStringLiteral("\t");
+    case Qt::Key_Backspace:
+        return QStringLiteral("\b");
+    case Qt::Key_Minus:
+        return QStringLiteral("-");
+    case Qt::Key_Equal:
+        return QStringLiteral("=");
+    case Qt::Key_Plus:
+        return QStringLiteral("+");
+    default:
+        return {};
+    }
+}
+
+QModelIndex findEntry(const QAbstractItemModel &model, const QModelIndex &parent,
+                      const QString &text)
+{
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        if (index.data().toString() == text)
+            return index;
+        if (const QModelIndex inside = findEntry(model, index, text); inside.isValid())
+            return inside;
+    }
+    return {};
+}
+
+using DictionaryMember = NameDictionary Dictionaries::*;
+const std::pair<const char *, DictionaryMember> kDictionaries[] = {
+    {"BDImiona", &Dictionaries::BDImiona},
+    {"BDImionaK", &Dictionaries::BDImionaK},
+    {"BDImionaO", &Dictionaries::BDImionaO},
+    {"BDImionaM", &Dictionaries::BDImionaM},
+    {"BDNazwiskaOrg", &Dictionaries::BDNazwiskaOrg},
+    {"BDNazwiskaOrgK", &Dictionaries::BDNazwiskaOrgK},
+    {"BDNazwiskaWsp", &Dictionaries::BDNazwiskaWsp},
+    {"BDNazwiskaWspK", &Dictionaries::BDNazwiskaWspK},
+    {"BDNazwiskaM", &Dictionaries::BDNazwiskaM},
+    {"BDMiejscowosc", &Dictionaries::BDMiejscowosc},
+};
+
+} // namespace
+
+IndexWindow::IndexWindow(IndexKind kind) : form(prompter)
+{
+    form.show();
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        qFatal("main window not active");
+    prompter.answerFile(dir.filePath(QStringLiteral("index") + kindInfo(kind).extension));
+    QAction *command = kind == IndexKind::Births     ? form.MI_NewBirths
+                       : kind == IndexKind::Marriages ? form.MenuItem4
+                                                      : form.MenuItem5;
+    command->trigger();
+    if (form.index_kind != kind)
+        qFatal("no new index");
+    // The splitter makes room for the grid once the layout request is handled.
+    if (!QTest::qWaitFor([this] { return grid().viewport()->height() > 0; }))
+        qFatal("grid not laid out");
+    grid().setFocus();
+}
+
+IndexGrid &IndexWindow::grid()
+{
+    return *form.SGIndeks;
+}
+
+int IndexWindow::column(const QString &caption)
+{
+    for (int c = 0; c < grid().ColCount(); ++c)
+        if (grid().columnTitle(c) == caption)
+            return c;
+    return -1;
+}
+
+QString IndexWindow::cell(const QString &caption, int row)
+{
+    return QString::fromUtf8(grid().cell(column(caption), row));
+}
+
+void IndexWindow::setCell(const QString &caption, int row, const QString &text)
+{
+    grid().setCell(column(caption), row, text.toUtf8());
+}
+
+QString IndexWindow::cursor()
+{
+    return grid().columnTitle(grid().currentColumn()) + u',' +
+           QString::number(grid().currentRow());
+}
+
+void IndexWindow::press(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    QKeyEvent event(QEvent::KeyPress, key, modifiers,
+                    text.isNull() ? keyText(key) : text);
+    QApplication::sendEvent(QApplication::focusWidget(), &event);
+}
+
+void IndexWindow::release(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent event(QEvent::KeyRelease, key, modifiers, keyText(key));
+    QApplication::sendEvent(QApplication::focusWidget(), &event);
+}
+
+void IndexWindow::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    press(key, modifiers);
+    release(key, modifiers);
+}
+
+void IndexWindow::type(const QString &text)
+{
+    for (QChar ch : text) {
+        const Qt::Key key = Qt::Key(ch.toUpper().unicode());
+        const Qt::KeyboardModifiers modifiers = ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+        press(key, modifiers, QString(ch));
+        release(key, modifiers);
+    }
+}
+
+void IndexWindow::run(const QString &script)
+{
+    for (const QString &step : script.split(u' ', Qt::SkipEmptyParts)) {
+        if (step.startsWith(QLatin1String("type:"))) {
+            type(step.mid(5));
+            continue;
+        }
+        if (step.startsWith(QLatin1String("click:"))) {
+            clickCell(step.mid(6).section(u',', 0, 0), step.section(u',', 1).toInt());
+            continue;
+        }
+        const bool pressOnly = step.startsWith(QLatin1String("press:"));
+        const bool releaseOnly = step.startsWith(QLatin1String("release:"));
+        const QString keys = pressOnly || releaseOnly ? step.section(u':', 1) : step;
+        Qt::Key key = Qt::Key_unknown;
+        Qt::KeyboardModifiers modifiers;
+        // A modifier key on its own is no key sequence.
+        if (keys == QLatin1String("Shift")) {
+            key = Qt::Key_Shift;
+        } else if (keys == QLatin1String("Alt")) {
+            key = Qt::Key_Alt;
+        } else {
+            const QKeySequence sequence = QKeySequence::fromString(keys);
+            if (sequence.isEmpty())
+                qFatal("unknown step %s", qPrintable(step));
+            key = sequence[0].key();
+            modifiers = sequence[0].keyboardModifiers();
+        }
+        if (key == Qt::Key_Tab && (modifiers & Qt::ShiftModifier))
+            key = Qt::Key_Backtab;
+        if (!releaseOnly)
+            press(key, modifiers);
+        if (!pressOnly)
+            release(key, modifiers);
+    }
+}
+
+void IndexWindow::clickCell(const QString &caption, int row)
+{
+    const QModelIndex index = grid().model()->index(row - 1, column(caption));
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, grid().visualRect(index).center());
+}
+
+QString IndexWindow::makeScans(const QList<std::pair<QString, QSize>> &files)
+{
+    const QString folder = dir.filePath(QStringLiteral("skany"));
+    for (const auto &[path, size] : files) {
+        const QString file = folder + u'/' + path;
+        QDir().mkpath(QFileInfo(file).path());
+        if (size.isEmpty())
+            QDir().mkpath(file);
+        else
+            ScanFixtures::writeJpeg(file, ScanFixtures::tiledScan(size.width(), size.height()));
+    }
+    return folder;
+}
+
+void IndexWindow::openScans(const QString &folder)
+{
+    prompter.answerFile(folder);
+    form.MenuItem9->trigger();
+}
+
+void IndexWindow::clickScan(const QString &name)
+{
+    ScanTree &tree = *form.STV_Skany;
+    const QModelIndex entry = findEntry(*tree.model(), {}, name);
+    if (!entry.isValid())
+        qFatal("no scan entry %s", qPrintable(name));
+    tree.scrollTo(entry);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(entry).center());
+    backToGrid();
+}
+
+void IndexWindow::backToGrid()
+{
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {},
+                      grid().visualRect(grid().currentIndex()).center());
+}
+
+void IndexWindow::expandScanFolder(const QString &name)
+{
+    ScanTree &tree = *form.STV_Skany;
+    const QModelIndex entry = findEntry(*tree.model(), {}, name);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(entry).center());
+    key(Qt::Key_Right);
+    backToGrid();
+}
+
+QString IndexWindow::selectedScan()
+{
+    return form.STV_Skany->selectedEntryName().value_or(QString());
+}
+
+NameDictionary &IndexWindow::dictionary(const QString &name)
+{
+    for (const auto &[dictionaryName, member] : kDictionaries)
+        if (name == QLatin1String(dictionaryName))
+            return form.dictionaries.*member;
+    qFatal("no dictionary %s", qPrintable(name));
+}
+
+QStringList IndexWindow::dictionaryContents()
+{
+    QStringList contents;
+    for (const auto &[name, member] : kDictionaries) {
+        QStringList texts;
+        for (const NameDictionaryEntry &entry : (form.dictionaries.*member).entries())
+            texts << QString::fromUtf8(entry.BDTekst);
+        if (!texts.isEmpty())
+            contents << QLatin1String(name) + QStringLiteral(": ") + texts.join(QStringLiteral(", "));
+    }
+    return contents;
+}

@@ -1,17 +1,15 @@
 #include "grid/IndexGrid.h"
 
 #include "grid/CellEditor.h"
-#include "grid/IndexGridDelegate.h"
+#include "grid/CellTextPainter.h"
 #include "grid/IndexGridModel.h"
 
 #include <QHeaderView>
 
 IndexGrid::IndexGrid(QWidget *parent)
-    : QTableView(parent), m_model(new IndexGridModel(this)),
-      m_delegate(new IndexGridDelegate(this)), m_editor(new CellEditor(viewport()))
+    : QTableView(parent), m_model(new IndexGridModel(this)), m_editor(new CellEditor(viewport()))
 {
     setModel(m_model);
-    setItemDelegate(m_delegate);
     setSelectionMode(SingleSelection);
     setSelectionBehavior(SelectItems);
     setEditTriggers(NoEditTriggers);

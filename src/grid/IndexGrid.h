@@ -7,8 +7,10 @@
 #include <QPersistentModelIndex>
 #include <QTableView>
 
+#include <memory>
+
 class CellEditor;
-class IndexGridDelegate;
+class CellTextPainter;
 class IndexGridModel;
 
 // The index table: a string grid of byte cells with a fixed header row of column titles,
@@ -94,6 +96,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void updateEditorGeometries() override;
+    void paintEvent(QPaintEvent *event) override;
+    // Widest text of the column, all rows, for the fit of a header double click.
+    int sizeHintForColumn(int column) const override;
 
 private:
     enum class By { Keyboard, Mouse, Program };
@@ -122,13 +127,16 @@ private:
     void editorTextChanged(const QString &text);
     void dropLostEditor();
 
+    CellTextPainter &textPainter() const;
+    QColor gridLineColor() const;
+
     void syncHeader();
     void headerSectionResized(int column, int oldSize, int newSize);
     void placeCurrentCell();
 
     IndexGridModel *m_model;
-    IndexGridDelegate *m_delegate;
     CellEditor *m_editor;
+    mutable std::unique_ptr<CellTextPainter> m_textPainter;
     QPersistentModelIndex m_editIndex;
     QByteArray m_editOriginal;
     bool m_editing = false;

@@ -4,6 +4,7 @@
 
 #include "files/IndexFile.h"
 #include "files/IndexFormat.h"
+#include "model/PageMemory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -25,7 +27,8 @@ constexpr int kRows = 200000;
 constexpr int kRuns = 5;
 
 // Median seconds of kRuns runs. Memory freed by a run goes back to the system first, so
-// that every run pays for fresh pages, as opening a file in the program does.
+// that every run pays for fresh pages, as opening a file in the program does. A run that
+// prepares something first restarts the timer after it.
 template <typename Run> double medianSeconds(Run run)
 {
     std::vector<double> seconds;
@@ -33,7 +36,7 @@ template <typename Run> double medianSeconds(Run run)
         malloc_trim(0);
         QElapsedTimer timer;
         timer.start();
-        run();
+        run(timer);
         seconds.push_back(double(timer.nsecsElapsed()) / 1e9);
     }
     std::sort(seconds.begin(), seconds.end());
@@ -60,6 +63,24 @@ QByteArray plainRead(const QString &path)
     }
     close(fd);
     return bytes;
+}
+
+// The least a safe replacement of the file costs: a temporary file written and flushed,
+// then renamed over the old one.
+void plainWrite(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray temporary = name + ".tmp";
+    const int fd = open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n <= 0)
+            fail("plain write failed");
+        done += n;
+    }
+    if (fdatasync(fd) != 0 || close(fd) != 0 ||
+        rename(temporary.constData(), name.constData()) != 0)
+        fail("plain write failed");
 }
 
 bool sameCells(const CellTable &a, const CellTable &b)
@@ -102,20 +123,31 @@ void measure(IndexKind kind, const char *suffix, const QTemporaryDir &dir)
         dir.filePath(QStringLiteral("bench.%1.csv").arg(QChar(char(kind)).toLower()));
 
     qsizetype size = 0;
-    const double write = medianSeconds([&] {
+    const double write = medianSeconds([&](QElapsedTimer &) {
         const QByteArray bytes = encodeIndex(index.titles, index.cells);
         size = bytes.size();
         if (!writeWholeFile(path, bytes).ok)
             fail("write failed");
     });
-    const double plain = medianSeconds([&] {
+    const QByteArray written = encodeIndex(index.titles, index.cells);
+    const double encode =
+        medianSeconds([&](QElapsedTimer &) { encodeIndex(index.titles, index.cells); });
+    const double plainWritten = medianSeconds([&](QElapsedTimer &) { plainWrite(path, written); });
+    const double plain = medianSeconds([&](QElapsedTimer &) {
         if (plainRead(path).size() != size)
             fail("plain read short");
     });
+    const double decode = medianSeconds([&](QElapsedTimer &timer) {
+        QByteArray bytes = PageMemory::uninitializedBytes(size, CellTable::kTextSlack);
+        std::memcpy(bytes.data(), written.constData(), size_t(size));
+        timer.restart();
+        decodeIndex(std::move(bytes));
+    });
     std::optional<IndexTable> table;
-    const double read = medianSeconds([&] {
+    const double read = medianSeconds([&](QElapsedTimer &timer) {
         table.reset();
         malloc_trim(0);
+        timer.restart();
         std::optional<QByteArray> bytes = readWholeFile(path, nullptr);
         if (!bytes)
             fail("read failed");
@@ -130,6 +162,9 @@ void measure(IndexKind kind, const char *suffix, const QTemporaryDir &dir)
     std::printf("format_read%s_mb_s %.0f MB/s\n", suffix, mb / read);
     std::printf("format_write%s_mb_s %.0f MB/s\n", suffix, mb / write);
     std::printf("plain_read%s_mb_s %.0f MB/s\n", suffix, mb / plain);
+    std::printf("plain_write%s_mb_s %.0f MB/s\n", suffix, mb / plainWritten);
+    std::printf("format_decode%s_mb_s %.0f MB/s\n", suffix, mb / decode);
+    std::printf("format_encode%s_mb_s %.0f MB/s\n", suffix, mb / encode);
     std::printf("python_csv%s_mb_s %.1f MB/s\n", suffix, python);
     std::printf("format_read_vs_python%s %.0f x\n", suffix, mb / read / python);
     std::printf("format_table%s_memory_mb %.1f MB\n", suffix,

@@ -42,6 +42,10 @@ void ScanView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
     emit mouseMove(at.x(), at.y());
+    // While a button is held the view keeps getting the moves and Qt holds back its leave
+    // event until the release; the pointer has left all the same.
+    if (!rect().contains(at))
+        emit mouseLeave();
 }
 
 void ScanView::mouseReleaseEvent(QMouseEvent *)

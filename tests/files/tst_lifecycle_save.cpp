@@ -104,6 +104,29 @@ private slots:
         }
     }
 
+    // Ctrl+S in the middle of typing a cell saves what is typed so far.
+    void saveWhileTyping()
+    {
+        LifecycleWindow w;
+        w.newIndex(IndexKind::Births, QStringLiteral("a.b.csv"));
+        int remarks = -1;
+        for (int c = 0; c < w.grid().ColCount(); ++c)
+            if (w.grid().columnTitle(c) == QStringLiteral("uwagi"))
+                remarks = c;
+        QVERIFY(w.grid().setCurrentCell(remarks, 1));
+        w.grid().setFocus();
+        for (const char key : QByteArray("zob. akt")) // each key where the focus is then
+            QTest::keyClick(QApplication::focusWidget(), key);
+        QVERIFY(w.grid().isEditing());
+
+        w.pressSave();
+
+        const QByteArray expected = "1" + QByteArray(";").repeated(12) + "\"zob. akt\"" +
+                                    QByteArray(";").repeated(5) + "57;";
+        QCOMPARE(fileBytes(w.path(QStringLiteral("a.b.csv"))).split('\n').value(1).chopped(1),
+                 expected);
+    }
+
     // Opening a file and saving it again without edits writes the same bytes.
     void openThenSaveIsIdentical_data()
     {

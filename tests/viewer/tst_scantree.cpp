@@ -113,9 +113,21 @@ private slots:
         QCOMPARE(heldEntries(tree.model()).mid(1),
                  (QStringList{"  Alfa", "    a1.jpg", "    a2.jpg", "  Pusty"}));
 
-        // A folder found empty loses its expand button.
+        // A folder found empty loses its expand button: its branch column then looks like
+        // that of a file with a later sibling.
+        makeTree(dir.path(), {"a.jpg", "b.jpg"});
+        QTemporaryDir other;
+        tree.showScansFolder(other.path());
+        tree.showScansFolder(dir.path());
+        const auto branchColumn = [&tree](const QString &name) {
+            const QRect row = tree.visualRect(findEntry(tree.model(), name));
+            return tree.viewport()->grab().toImage().copy(
+                QRect(0, row.top(), row.left(), row.height()));
+        };
+        QVERIFY(branchColumn("Pusty") != branchColumn("a.jpg"));
         clickExpandButton(tree, "Pusty");
         QVERIFY(!tree.model()->hasChildren(findEntry(tree.model(), "Pusty")));
+        QCOMPARE(branchColumn("Pusty"), branchColumn("a.jpg"));
     }
 
     void choosingTheSameFolderAgainChangesNothing()

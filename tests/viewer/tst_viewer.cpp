@@ -247,34 +247,41 @@ private slots:
     void dragMovesTheScanAndStopsAtItsEdges()
     {
         QTemporaryDir dir;
-        writeJpeg(dir.filePath("skan.jpg"), tiledScan(1000, 700));
+        writeJpeg(dir.filePath("skan.jpg"), tiledScan(2000, 2000));
         Viewer viewer;
         TForm1 &form = viewer.form;
         viewer.chooseFolder(dir.path());
         clickEntry(*form.STV_Skany, "skan.jpg");
+        viewer.clickButton(form.SpeedButton2, 7); // zoom 2.75
         ScanView *view = form.PaintBox1;
-        const double rightEdge = 1000 - view->width();
+        const double rightEdge = 2000 - view->width() * 2.75;
 
         QTest::mousePress(view, Qt::RightButton, {}, QPoint(300, 200));
-        int paints = viewer.paints;
-        QTest::mouseMove(view, QPoint(250, 180));
-        QCOMPARE(viewer.pan(), QPointF(50, 20));
-        QTest::mouseMove(view, QPoint(-2000, 150));
-        QCOMPARE(viewer.pan(), QPointF(rightEdge, 50));
+        const int paints = viewer.paints;
+        QTest::mouseMove(view, QPoint(280, 190));
+        QCOMPARE(viewer.pan(), QPointF(55, 27.5));
+        QTest::mouseMove(view, QPoint(2, 190));
+        QCOMPARE(viewer.pan(), QPointF(rightEdge, 27.5));
         // The clamped pan was kept, so the way back starts at once.
-        QTest::mouseMove(view, QPoint(-1990, 150));
-        QCOMPARE(viewer.pan(), QPointF(rightEdge - 10, 50));
+        QTest::mouseMove(view, QPoint(12, 186));
+        QCOMPARE(viewer.pan(), QPointF(rightEdge - 27.5, 38.5));
         QCOMPARE(viewer.paints, paints + 3); // one repaint per pointer move
-        QTest::mouseRelease(view, Qt::RightButton, {}, QPoint(-1990, 150));
+        QTest::mouseRelease(view, Qt::RightButton, {}, QPoint(12, 186));
         QTest::mouseMove(view, QPoint(100, 100));
-        QCOMPARE(viewer.pan(), QPointF(rightEdge - 10, 50));
+        QCOMPARE(viewer.pan(), QPointF(rightEdge - 27.5, 38.5));
 
-        // Leaving the view ends a drag.
+        // Leaving the view ends a drag, also while the button is held.
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(300, 200));
+        QTest::mouseMove(view, QPoint(-4, 200));
+        QCOMPARE(viewer.pan(), QPointF(rightEdge, 38.5));
+        QTest::mouseMove(view, QPoint(300, 100));
+        QCOMPARE(viewer.pan(), QPointF(rightEdge, 38.5));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(300, 100));
         QTest::mousePress(view, Qt::LeftButton, {}, QPoint(300, 200));
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(view, &leave);
         QTest::mouseMove(view, QPoint(200, 100));
-        QCOMPARE(viewer.pan(), QPointF(rightEdge - 10, 50));
+        QCOMPARE(viewer.pan(), QPointF(rightEdge, 38.5));
         QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(200, 100));
 
         // A press elsewhere followed by a move over the view does not drag.
@@ -282,7 +289,7 @@ private slots:
         QTest::mousePress(tree, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseMove(view, QPoint(10, 10));
         QTest::mouseRelease(tree, Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(viewer.pan(), QPointF(rightEdge - 10, 50));
+        QCOMPARE(viewer.pan(), QPointF(rightEdge, 38.5));
         QVERIFY(!form.drag_active);
     }
 

@@ -1,0 +1,184 @@
+// bench_lifecycle: a births index of 200,000 rows opened and saved through the main window.
+//   open_200k_ms        "Otwórz indeks" end to end: read, columns arranged, dictionaries
+//                       filled, the grid shown and painted
+//   save_200k_ms        Ctrl+S: the file written in catalogue order
+//   open_parts_sum_ms   read + fill the dictionaries + hand the cells to a grid, each measured
+//                       on its own; the open should not be much more than their sum
+//   open_read_ms, open_fill_ms, open_model_ms   the three parts
+//   plain_read_200k_ms  read() of the same file, for scale
+// Times are medians of several runs; the user's order has one column moved, as a real
+// indexer's does, so arranging the columns moves cells.
+#include "GeneratedIndex.h"
+
+#include "app/Prompter.h"
+#include "app/TForm1.h"
+#include "entry/Dictionaries.h"
+#include "files/IndexFile.h"
+#include "files/IndexFormat.h"
+#include "files/IndexLoad.h"
+#include "grid/IndexGrid.h"
+#include "model/Catalogue.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 200000;
+constexpr int kRuns = 7;
+
+[[noreturn]] void fail(const char *what)
+{
+    std::fprintf(stderr, "bench_lifecycle: %s\n", what);
+    std::exit(1);
+}
+
+// Median milliseconds of kRuns runs; `prepare` runs untimed before each.
+template <typename Prepare, typename Run> double medianMs(Prepare prepare, Run run)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < kRuns; ++i) {
+        prepare();
+        malloc_trim(0);
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+template <typename Run> double medianMs(Run run)
+{
+    return medianMs([] {}, run);
+}
+
+// Answers every file dialog with the index and every question with No.
+class FixedPrompter : public Prompter {
+public:
+    explicit FixedPrompter(QString path) : m_path(std::move(path)) {}
+    Button ask(const QString &, const QString &, Buttons buttons, Button) override
+    {
+        return buttons == Buttons::YesNo ? Button::No : Button::Cancel;
+    }
+    std::optional<QString> saveFileName(const FileRequest &) override { return m_path; }
+    std::optional<QString> openFileName(const FileRequest &) override { return m_path; }
+    std::optional<QString> folder() override { return std::nullopt; }
+    int exec(QDialog &) override { return 0; }
+
+private:
+    QString m_path;
+};
+
+void plainRead(const QString &path)
+{
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
+    const off_t size = lseek(fd, 0, SEEK_END);
+    lseek(fd, 0, SEEK_SET);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype got = 0; got < size;) {
+        const ssize_t n = read(fd, bytes.data() + got, size_t(size - got));
+        if (n <= 0)
+            fail("plain read failed");
+        got += n;
+    }
+    close(fd);
+}
+
+std::vector<int> catalogueTags()
+{
+    std::vector<int> tags(size_t(Catalogue::rowCount(IndexKind::Births)));
+    for (size_t c = 0; c < tags.size(); ++c)
+        tags[c] = int(c) + 1;
+    return tags;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        fail("no temporary folder");
+    // The user's own settings are never touched.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+
+    const QString path = dir.filePath(QStringLiteral("parafia.b.csv"));
+    {
+        const GeneratedIndex index = generateIndex(IndexKind::Births, kRows, 1850);
+        if (!writeWholeFile(path, encodeIndex(index.titles, index.cells)).ok)
+            fail("cannot write the index");
+    }
+    const QByteArray original = readWholeFile(path, nullptr).value_or(QByteArray());
+
+    FixedPrompter prompter(path);
+    TForm1 form(prompter);
+    form.resize(1200, 800);
+    form.show();
+    if (form.settings_loaded == false)
+        fail("settings not loaded");
+    // "nazwisko (wsp)" before "1 imię".
+    for (int number = 5; number < 8; ++number)
+        Catalogue::definition(IndexKind::Births, number).position = number + 1;
+    Catalogue::definition(IndexKind::Births, 8).position = 5;
+
+    const double open = medianMs([&] {
+        form.MIIndeksOtworzClick();
+        form.SGIndeks->repaint();
+    });
+    if (form.index_kind != IndexKind::Births || form.SGIndeks->RowCount() != kRows + 1 ||
+        form.dictionaries.BDImiona.size() != kRows)
+        fail("the index was not opened");
+    const double save = medianMs([&] { form.AIndeksZapiszExecute(); });
+    if (readWholeFile(path, nullptr) != original)
+        fail("the saved file differs from the one opened");
+
+    LoadedIndex loaded;
+    const double read =
+        medianMs([&] { loaded = LoadedIndex(); }, [&] { loaded = loadIndex(path); });
+    if (!loaded.problem.isEmpty())
+        fail("the index cannot be read");
+    Dictionaries dictionaries;
+    const std::vector<int> tags = catalogueTags();
+    const double fill = medianMs(
+        [&] { dictionaries.ResetDictionaries(IndexKind::Births); },
+        [&] { dictionaries.FillDictionaries(IndexKind::Births, loaded.table.cells, tags); });
+    IndexGrid grid;
+    grid.resize(1200, 300);
+    grid.show();
+    const double model = medianMs(
+        [&] {
+            grid.replaceContents({}, CellTable());
+            loaded = loadIndex(path);
+        },
+        [&] {
+            grid.replaceContents(std::move(loaded.table.titles), std::move(loaded.table.cells));
+        });
+    const double plain = medianMs([&] { plainRead(path); });
+
+    const double parts = read + fill + model;
+    std::printf("open_200k_ms %.0f ms\n", open);
+    std::printf("save_200k_ms %.0f ms\n", save);
+    std::printf("open_parts_sum_ms %.0f ms\n", parts);
+    std::printf("open_read_ms %.0f ms\n", read);
+    std::printf("open_fill_ms %.0f ms\n", fill);
+    std::printf("open_model_ms %.0f ms\n", model);
+    std::printf("open_vs_parts %.2f x\n", open / parts);
+    std::printf("plain_read_200k_ms %.1f ms\n", plain);
+    return 0;
+}

@@ -1,0 +1,237 @@
+// Scan switching, repainting and memory of the scan viewer, beside libjpeg-turbo's own
+// decoder (djpeg) on the same files in the same run.
+#include "app/Prompter.h"
+#include "app/TForm1.h"
+#include "viewer/ScanImage.h"
+#include "viewer/ScanTree.h"
+#include "viewer/ScanView.h"
+#include "viewer/Viewport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageWriter>
+#include <QPainter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 7;
+
+class SilentPrompter : public Prompter {
+public:
+    Button ask(const QString &, const QString &, Buttons, Button answer) override { return answer; }
+    std::optional<QString> saveFileName(const FileRequest &) override { return std::nullopt; }
+    std::optional<QString> openFileName(const FileRequest &) override { return std::nullopt; }
+    std::optional<QString> folder() override { return std::nullopt; }
+    int exec(QDialog &) override { return 0; }
+};
+
+void print(const char *name, double value, const char *unit)
+{
+    std::printf("%s %.2f %s\n", name, value, unit);
+    std::fflush(stdout);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double milliseconds(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// A page photograph: paper with lines of handwriting-like text, and sensor noise.
+void writePhoto(const QString &path, int width, int height, quint32 seed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    {
+        QPainter painter(&image);
+        QLinearGradient paper(0, 0, width, height);
+        paper.setColorAt(0, QColor(226, 214, 188));
+        paper.setColorAt(1, QColor(198, 184, 156));
+        painter.fillRect(image.rect(), paper);
+        QFont font(QStringLiteral("DejaVu Serif"));
+        font.setPixelSize(height / 60);
+        painter.setFont(font);
+        painter.setPen(QColor(52, 40, 30));
+        const QString words =
+            QStringLiteral("Roku Pańskiego tysiąc osiemset czterdziestego ochrzczono dziecię "
+                           "imieniem Józef syn Jana i Marianny z Kowalskich we wsi Zalesie ");
+        for (int y = height / 40; y < height; y += height / 45) {
+            const int shift = int(random.bounded(words.size()));
+            painter.drawText(width / 30, y, (words.mid(shift) + words).repeated(3));
+        }
+    }
+    for (int y = 0; y < height; ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int noise = int(random.generate() % 25) - 12;
+            const QRgb p = row[x];
+            row[x] = qRgb(qBound(0, qRed(p) + noise, 255), qBound(0, qGreen(p) + noise, 255),
+                          qBound(0, qBlue(p) + noise, 255));
+        }
+    }
+    QImageWriter writer(path, "jpeg");
+    writer.setQuality(90);
+    if (!writer.write(image))
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+double djpegMilliseconds(const QString &path)
+{
+    std::vector<double> runs;
+    for (int i = 0; i < kRuns; ++i) {
+        runs.push_back(milliseconds([&] {
+            QProcess djpeg;
+            djpeg.start(QStringLiteral("djpeg"),
+                        {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), path});
+            if (!djpeg.waitForFinished(-1) || djpeg.exitCode() != 0)
+                qFatal("djpeg failed on %s", qPrintable(path));
+        }));
+    }
+    return median(runs);
+}
+
+// Selection change to the frame drawn, alternating between two scans after a warm-up.
+double scanSwitchMilliseconds(TForm1 &form, const QString &folder)
+{
+    form.STV_Skany->showScansFolder(folder);
+    form.Panel1->show();
+    ScanTree &tree = *form.STV_Skany;
+    tree.setCurrentIndex(tree.model()->index(0, 0, tree.model()->index(0, 0))); // a.jpg
+    tree.selectNextEntry();
+    std::vector<double> runs;
+    for (int i = 0; i < kRuns; ++i) {
+        runs.push_back(milliseconds([&] {
+            if (i % 2 == 0)
+                tree.selectPreviousEntry();
+            else
+                tree.selectNextEntry();
+        }));
+        if (form.scan_image.isNull())
+            qFatal("scan not loaded");
+    }
+    return median(runs);
+}
+
+qint64 statusKilobytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+void resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1)
+        qFatal("cannot reset the peak memory figure");
+}
+
+// Peak growth over loading and showing one scan and then switching to another.
+double scanPeakGrowthMegabytes(TForm1 &form, const QString &folder)
+{
+    form.STV_Skany->showScansFolder(folder);
+    form.Panel1->show();
+    form.DrawView();
+    resetPeakMemory();
+    const qint64 before = statusKilobytes("VmRSS:");
+    ScanTree &tree = *form.STV_Skany;
+    tree.setCurrentIndex(tree.model()->index(0, 0, tree.model()->index(0, 0)));
+    tree.selectNextEntry();
+    return (statusKilobytes("VmHWM:") - before) * 1024 / 1e6;
+}
+
+// Repaint of a 1920 x 1080 view of the scan at a zoom, from the middle of the scan.
+double repaintMilliseconds(const QString &path, double zoom)
+{
+    ScanImage scan;
+    if (!scan.load(path))
+        qFatal("cannot load %s", qPrintable(path));
+    ScanView view;
+    view.resize(1920, 1080);
+    double panX = scan.width() / 3.0;
+    double panY = scan.height() / 3.0;
+    int paints = 0;
+    QObject::connect(&view, &ScanView::painting, &view, [&](QPainter &painter) {
+        Viewport::clampPan(panX, panY, zoom, scan.width(), scan.height(), view.size());
+        view.drawScan(painter, scan, Viewport::sourceRect(panX, panY, zoom, view.size()));
+        ++paints;
+    });
+    view.show();
+    while (!view.windowHandle() || !view.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    view.repaint();
+    std::vector<double> runs;
+    for (int i = 0; i < 3 * kRuns; ++i)
+        runs.push_back(milliseconds([&] { view.repaint(); }));
+    if (paints < 3 * kRuns)
+        qFatal("the view was not painted");
+    return median(runs);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit()); // no user settings touched
+    QApplication app(argc, argv);
+
+    QTemporaryDir dir;
+    const QString folder24 = dir.filePath(QStringLiteral("24"));
+    const QString folder48 = dir.filePath(QStringLiteral("48"));
+    QDir().mkpath(folder24);
+    QDir().mkpath(folder48);
+    writePhoto(folder24 + QStringLiteral("/a.jpg"), 6000, 4000, 1);
+    writePhoto(folder24 + QStringLiteral("/b.jpg"), 6000, 4000, 2);
+    writePhoto(folder48 + QStringLiteral("/a.jpg"), 8000, 6000, 3);
+    writePhoto(folder48 + QStringLiteral("/b.jpg"), 8000, 6000, 4);
+    const QString scan12 = dir.filePath(QStringLiteral("12.jpg"));
+    writePhoto(scan12, 4000, 3000, 5);
+
+    SilentPrompter prompter;
+    {
+        // Measured first, before any scan has been in this process.
+        TForm1 form(prompter);
+        form.show();
+        print("scan_48mp_peak_growth_mb", scanPeakGrowthMegabytes(form, folder48), "MB");
+        print("scan_48mp_decoded_mb", 8000.0 * 6000.0 * 3 / 1e6, "MB");
+    }
+    {
+        TForm1 form(prompter);
+        form.show();
+        print("scan_switch_24mp_ms", scanSwitchMilliseconds(form, folder24), "ms");
+        print("djpeg_24mp_ms", djpegMilliseconds(folder24 + QStringLiteral("/a.jpg")), "ms");
+        print("scan_switch_48mp_ms", scanSwitchMilliseconds(form, folder48), "ms");
+        print("djpeg_48mp_ms", djpegMilliseconds(folder48 + QStringLiteral("/a.jpg")), "ms");
+    }
+    const QString scan48 = folder48 + QStringLiteral("/a.jpg");
+    print("repaint_1080p_z100_ms", repaintMilliseconds(scan48, 1.0), "ms");
+    print("repaint_1080p_z275_ms", repaintMilliseconds(scan48, 2.75), "ms");
+    print("repaint_12mp_ms", repaintMilliseconds(scan12, 1.0), "ms");
+    print("repaint_48mp_ms", repaintMilliseconds(scan48, 1.0), "ms");
+    return 0;
+}

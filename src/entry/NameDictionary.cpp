@@ -48,7 +48,7 @@ void NameDictionary::addAll(const std::vector<QByteArrayView> &texts)
         const auto place = std::upper_bound(m_order.begin(), end, *id, byOrder);
         to = std::move_backward(place, end, to);
         *--to = *id;
-        held = end - m_order.begin();
+        held = place - m_order.begin();
     }
 }
 

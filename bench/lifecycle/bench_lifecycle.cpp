@@ -6,6 +6,7 @@
 //                       on its own; the open should not be much more than their sum
 //   open_read_ms, open_fill_ms, open_model_ms   the three parts
 //   plain_read_200k_ms  read() of the same file, for scale
+//   *_cpu_ms            the same in CPU time of the GUI thread
 // Times are medians of several runs; the user's order has one column moved, as a real
 // indexer's does, so arranging the columns moves cells.
 #include "GeneratedIndex.h"
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -45,25 +47,45 @@ constexpr int kRuns = 7;
     std::exit(1);
 }
 
-// Median milliseconds of kRuns runs; `prepare` runs untimed before each.
-template <typename Prepare, typename Run> double medianMs(Prepare prepare, Run run)
+double threadCpuMs()
 {
-    std::vector<double> ms;
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Medians of kRuns runs, in wall-clock and in CPU milliseconds of the GUI thread (steadier on
+// a busy machine); `prepare` runs untimed before each.
+struct Timing {
+    double ms;
+    double cpuMs;
+};
+
+template <typename Prepare, typename Run> Timing measure(Prepare prepare, Run run)
+{
+    std::vector<double> ms, cpuMs;
     for (int i = 0; i < kRuns; ++i) {
         prepare();
         malloc_trim(0);
         QElapsedTimer timer;
+        const double cpuStart = threadCpuMs();
         timer.start();
         run();
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpuMs.push_back(threadCpuMs() - cpuStart);
     }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return {median(ms), median(cpuMs)};
 }
 
-template <typename Run> double medianMs(Run run)
+template <typename Run> Timing measure(Run run)
 {
-    return medianMs([] {}, run);
+    return measure([] {}, run);
 }
 
 // Answers every file dialog with the index and every question with No.
@@ -137,31 +159,30 @@ int main(int argc, char **argv)
         Catalogue::definition(IndexKind::Births, number).position = number + 1;
     Catalogue::definition(IndexKind::Births, 8).position = 5;
 
-    const double open = medianMs([&] {
+    const Timing open = measure([&] {
         form.MIIndeksOtworzClick();
         form.SGIndeks->repaint();
     });
     if (form.index_kind != IndexKind::Births || form.SGIndeks->RowCount() != kRows + 1 ||
         form.dictionaries.BDImiona.size() != kRows)
         fail("the index was not opened");
-    const double save = medianMs([&] { form.AIndeksZapiszExecute(); });
+    const Timing save = measure([&] { form.AIndeksZapiszExecute(); });
     if (readWholeFile(path, nullptr) != original)
         fail("the saved file differs from the one opened");
 
     LoadedIndex loaded;
-    const double read =
-        medianMs([&] { loaded = LoadedIndex(); }, [&] { loaded = loadIndex(path); });
+    const Timing read = measure([&] { loaded = LoadedIndex(); }, [&] { loaded = loadIndex(path); });
     if (!loaded.problem.isEmpty())
         fail("the index cannot be read");
     Dictionaries dictionaries;
     const std::vector<int> tags = catalogueTags();
-    const double fill = medianMs(
+    const Timing fill = measure(
         [&] { dictionaries.ResetDictionaries(IndexKind::Births); },
         [&] { dictionaries.FillDictionaries(IndexKind::Births, loaded.table.cells, tags); });
     IndexGrid grid;
     grid.resize(1200, 300);
     grid.show();
-    const double model = medianMs(
+    const Timing model = measure(
         [&] {
             grid.replaceContents({}, CellTable());
             loaded = loadIndex(path);
@@ -169,16 +190,21 @@ int main(int argc, char **argv)
         [&] {
             grid.replaceContents(std::move(loaded.table.titles), std::move(loaded.table.cells));
         });
-    const double plain = medianMs([&] { plainRead(path); });
+    const Timing plain = measure([&] { plainRead(path); });
 
-    const double parts = read + fill + model;
-    std::printf("open_200k_ms %.0f ms\n", open);
-    std::printf("save_200k_ms %.0f ms\n", save);
+    const double parts = read.ms + fill.ms + model.ms;
+    const double partsCpu = read.cpuMs + fill.cpuMs + model.cpuMs;
+    std::printf("open_200k_ms %.0f ms\n", open.ms);
+    std::printf("save_200k_ms %.0f ms\n", save.ms);
     std::printf("open_parts_sum_ms %.0f ms\n", parts);
-    std::printf("open_read_ms %.0f ms\n", read);
-    std::printf("open_fill_ms %.0f ms\n", fill);
-    std::printf("open_model_ms %.0f ms\n", model);
-    std::printf("open_vs_parts %.2f x\n", open / parts);
-    std::printf("plain_read_200k_ms %.1f ms\n", plain);
+    std::printf("open_read_ms %.0f ms\n", read.ms);
+    std::printf("open_fill_ms %.0f ms\n", fill.ms);
+    std::printf("open_model_ms %.0f ms\n", model.ms);
+    std::printf("open_vs_parts %.2f x\n", open.ms / parts);
+    std::printf("plain_read_200k_ms %.1f ms\n", plain.ms);
+    std::printf("open_200k_cpu_ms %.0f ms\n", open.cpuMs);
+    std::printf("save_200k_cpu_ms %.0f ms\n", save.cpuMs);
+    std::printf("open_parts_sum_cpu_ms %.0f ms\n", partsCpu);
+    std::printf("open_vs_parts_cpu %.2f x\n", open.cpuMs / partsCpu);
     return 0;
 }

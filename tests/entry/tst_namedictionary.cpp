@@ -116,9 +116,8 @@ private slots:
             << a29.first(28) + u8(u8"a\u0328") << a29.first(28) + "a";
         QTest::newRow("stray continuation bytes")
             << QByteArray(35, '\x80') << QByteArray(30, '\x80');
-        QTest::newRow("lead byte without its tail") << a29 + "\xc4"
-                                                             "bcd"
-                                                    << a29 + "\xc4";
+        QTest::newRow("lead byte without its tail")
+            << a29 + QByteArray("\xc4") + "bcd" << a29 + QByteArray("\xc4");
     }
     void cutsOnWholeCharacters()
     {

@@ -11,32 +11,36 @@ public:
 
     // The first byte from p on that ends a plain field (";", CR, LF, a control byte but NUL
     // and TAB), or end.
-    const char *nextPlainStop(const char *p) { return next(p, &Masks::plainStop); }
+    const char *nextPlainStop(const char *p) { return next(p, m_plain, &plainStops); }
     // The first double quote, CR or LF from p on, or end.
-    const char *nextQuotedStop(const char *p) { return next(p, &Masks::quotedStop); }
+    const char *nextQuotedStop(const char *p) { return next(p, m_quoted, &quotedStops); }
 
 private:
-    struct Masks {
-        uint64_t plainStop = 0;
-        uint64_t quotedStop = 0;
+    // One bit per byte of the 64 from block on.
+    struct Mask {
+        const char *block = nullptr;
+        uint64_t bits = 0;
     };
+    using Stops = uint64_t (*)(const char *block);
+    static uint64_t plainStops(const char *block);
+    static uint64_t quotedStops(const char *block);
 
-    const char *next(const char *p, uint64_t Masks::*stops)
+    const char *next(const char *p, Mask &mask, Stops stops)
     {
         while (p < m_end) {
             const char *block = m_begin + (size_t(p - m_begin) & ~size_t(63));
-            if (block != m_block)
-                load(block);
-            if (const uint64_t bits = m_masks.*stops >> (p - block))
+            if (block != mask.block)
+                mask = {block, blockStops(block, stops)};
+            if (const uint64_t bits = mask.bits >> (p - block))
                 return p + __builtin_ctzll(bits);
             p = block + 64;
         }
         return m_end;
     }
-    void load(const char *block);
+    uint64_t blockStops(const char *block, Stops stops) const;
 
     const char *m_begin;
     const char *m_end;
-    const char *m_block = nullptr;
-    Masks m_masks;
+    Mask m_plain;
+    Mask m_quoted;
 };

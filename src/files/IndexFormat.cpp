@@ -169,7 +169,7 @@ QByteArray encodeIndex(const QList<QByteArray> &titles, const CellTable &cells,
         return column < cells.columnCount() ? cells.cell(row, column) : QByteArrayView();
     };
 
-    // Room for the worst case first: untouched room costs no memory.
+    // Room for the worst case: pages are mapped in only as the text reaches them.
     size_t room = 0;
     for (int column : order)
         room += largestField(titles.value(column)) + 1;
@@ -177,9 +177,11 @@ QByteArray encodeIndex(const QList<QByteArray> &titles, const CellTable &cells,
         for (int column : order)
             room += largestField(text(row, column)) + 1;
     room += size_t(rows + 1) * 2 + CellTable::kTextSlack;
-    QByteArray bytes = PageMemory::uninitializedBytes(qsizetype(room));
+    QByteArray bytes(qsizetype(room), Qt::Uninitialized);
+    PageMemory::adviseHugePages(bytes.data(), room);
 
     char *out = bytes.data();
+    PageMemory::PopulateAhead ahead(out, out + room);
     for (size_t i = 0; i < order.size(); ++i) {
         if (i > 0)
             *out++ = ';';
@@ -188,6 +190,7 @@ QByteArray encodeIndex(const QList<QByteArray> &titles, const CellTable &cells,
     *out++ = '\r';
     *out++ = '\n';
     for (int row = 0; row < rows; ++row) {
+        ahead.at(out);
         for (size_t i = 0; i < order.size(); ++i) {
             if (i > 0)
                 *out++ = ';';

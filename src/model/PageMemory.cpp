@@ -3,6 +3,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23 // Linux 5.14, newer than some C libraries' headers
+#endif
+
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -39,6 +44,7 @@ void *map(size_t bytes)
     if (mapping == MAP_FAILED)
         throw std::bad_alloc();
     adviseHugePages(mapping, size);
+    populate(mapping, size);
     return mapping;
 }
 
@@ -57,8 +63,10 @@ void *remap(void *mapping, size_t oldBytes, size_t newBytes)
     void *moved = mremap(mapping, oldSize, newSize, MREMAP_MAYMOVE);
     if (moved == MAP_FAILED)
         throw std::bad_alloc();
-    if (newSize > oldSize)
+    if (newSize > oldSize) {
         adviseHugePages(moved, newSize);
+        populate(static_cast<char *>(moved) + oldSize, newSize - oldSize);
+    }
     return moved;
 }
 
@@ -81,13 +89,32 @@ void adviseHugePages(void *begin, size_t bytes)
 #endif
 }
 
+void populate(void *begin, size_t bytes)
+{
+    const uintptr_t first = reinterpret_cast<uintptr_t>(begin) / pageSize() * pageSize();
+    const uintptr_t end = roundUp(reinterpret_cast<uintptr_t>(begin) + bytes, pageSize());
+    // Without it (kernels before 5.14) the pages are mapped as they are touched.
+    if (first < end)
+        madvise(reinterpret_cast<void *>(first), end - first, MADV_POPULATE_WRITE);
+}
+
 QByteArray uninitializedBytes(qsizetype size, qsizetype spare)
 {
     QByteArray bytes;
     bytes.reserve(size + spare);
     adviseHugePages(bytes.data(), size_t(bytes.capacity()));
+    populate(bytes.data(), size_t(bytes.capacity()));
     bytes.resize(size);
     return bytes;
+}
+
+void PopulateAhead::step(const char *p)
+{
+    char *const until = std::min(m_end, const_cast<char *>(p) + 2 * kStep);
+    if (m_done < until) {
+        populate(m_done, size_t(until - m_done));
+        m_done = until;
+    }
 }
 
 } // namespace PageMemory

@@ -68,7 +68,7 @@ void TForm1::SGIndeksKeyUp(int qtKey, Qt::KeyboardModifiers)
     const bool closesCell = qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter ||
                             qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab;
     const int lastColumn = grid.ColCount() - 1;
-    if (last_column_edited && closesCell) {
+    if (last_column_edited && closesCell && grid.currentColumn() == lastColumn) {
         const int row = grid.currentRow() + 1;
         grid.insertRow(row); // filled by SGIndeksColRowInserted before the cursor gets there
         grid.setCurrentCell(lastColumn, row);

@@ -48,14 +48,20 @@ int IndexGrid::ColCount() const
     return m_model->columnCount();
 }
 
+bool IndexGrid::hasColumn(int c) const
+{
+    return c >= 0 && c < ColCount();
+}
+
 int IndexGrid::columnTag(int c) const
 {
-    return c >= 0 && c < ColCount() ? m_model->column(c).tag : 0;
+    return hasColumn(c) ? m_model->column(c).tag : 0;
 }
 
 void IndexGrid::setColumnTag(int c, int tag)
 {
-    m_model->columnMeta(c).tag = tag;
+    if (hasColumn(c))
+        m_model->columnMeta(c).tag = tag;
 }
 
 QString IndexGrid::columnTitle(int c) const
@@ -70,21 +76,24 @@ void IndexGrid::setColumnTitle(int c, const QString &title)
 
 QByteArray IndexGrid::columnTitleBytes(int c) const
 {
-    return c >= 0 && c < ColCount() ? m_model->column(c).title : QByteArray();
+    return hasColumn(c) ? m_model->column(c).title : QByteArray();
 }
 
 void IndexGrid::setColumnTitleBytes(int c, const QByteArray &title)
 {
-    m_model->setTitle(c, title);
+    if (hasColumn(c))
+        m_model->setTitle(c, title);
 }
 
 int IndexGrid::columnOwnWidth(int c) const
 {
-    return m_model->column(c).width;
+    return hasColumn(c) ? m_model->column(c).width : 0;
 }
 
 void IndexGrid::setColumnOwnWidth(int c, int width)
 {
+    if (!hasColumn(c))
+        return;
     m_model->columnMeta(c).width = width;
     if (isColumnVisible(c)) {
         m_syncingHeader = true;
@@ -95,11 +104,13 @@ void IndexGrid::setColumnOwnWidth(int c, int width)
 
 bool IndexGrid::isColumnVisible(int c) const
 {
-    return c >= 0 && c < ColCount() && m_model->column(c).visible;
+    return hasColumn(c) && m_model->column(c).visible;
 }
 
 void IndexGrid::setColumnVisible(int c, bool visible)
 {
+    if (!hasColumn(c))
+        return;
     if (!visible && m_editing && m_editIndex.column() == c)
         closeEditor(true);
     m_model->columnMeta(c).visible = visible;
@@ -127,7 +138,7 @@ void IndexGrid::removeAllColumns()
 
 void IndexGrid::moveColumn(int from, int to)
 {
-    if (from < 0 || to < 0 || from >= ColCount() || to >= ColCount() || from == to)
+    if (!hasColumn(from) || !hasColumn(to) || from == to)
         return;
     m_model->moveColumn(from, to);
     syncHeader();
@@ -143,7 +154,7 @@ int IndexGrid::RowCount() const
 
 QByteArray IndexGrid::cell(int col, int row) const
 {
-    if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount())
+    if (!hasColumn(col) || row < 0 || row >= RowCount())
         return {};
     if (row == 0)
         return m_model->column(col).title;
@@ -152,7 +163,7 @@ QByteArray IndexGrid::cell(int col, int row) const
 
 void IndexGrid::setCell(int col, int row, QByteArrayView text)
 {
-    if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount())
+    if (!hasColumn(col) || row < 0 || row >= RowCount())
         return;
     if (row == 0)
         m_model->setTitle(col, text.toByteArray());

@@ -26,7 +26,7 @@ public:
     explicit IndexGrid(QWidget *parent = nullptr);
     ~IndexGrid() override;
 
-    // --- Columns ---
+    // --- Columns (calls naming a column that is not there change nothing) ---
     int ColCount() const;
     int columnTag(int c) const;
     void setColumnTag(int c, int tag);
@@ -102,6 +102,8 @@ protected:
 
 private:
     enum class By { Keyboard, Mouse, Program };
+
+    bool hasColumn(int c) const;
 
     // Moves in the grid (IndexGridMoves.cpp).
     int firstVisibleColumn() const;

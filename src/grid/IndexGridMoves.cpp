@@ -39,7 +39,7 @@ bool IndexGrid::rowHoldsText(int row) const
 
 bool IndexGrid::tryMove(int col, int row, By by)
 {
-    if (col < 0 || col >= ColCount() || row < 1 || row >= RowCount())
+    if (!hasColumn(col) || row < 1 || row >= RowCount())
         return false;
     const QModelIndex target = m_model->index(row - 1, col);
     if (target == currentIndex())

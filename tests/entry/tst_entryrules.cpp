@@ -145,7 +145,7 @@ private slots:
         QTest::newRow("Tab") << true << true << "type:abc Tab" << 3 << "L.p.,2";
         QTest::newRow("no change") << true << true << "F2 Return" << 2 << "uwagi,1";
         QTest::newRow("edit left by Shift+Tab") << true << true << "type:abc Shift+Tab" << 2
-                                                << "data,1";
+                                                << "nazwisko matki,1";
         QTest::newRow("edit in another column")
             << true << true << "Left type:abc click:uwagi,1 Return" << 2 << "uwagi,1";
         QTest::newRow("change undone by Escape") << true << true << "type:abc Escape Return" << 2

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -304,6 +305,31 @@ private slots:
         h.press(Qt::Key_Left, Qt::AltModifier);
         QCOMPARE(h.grid().cellEditor()->cursorPosition(), 2);
         QVERIFY(h.log.filter("keyDown Left").isEmpty());
+    }
+
+    // Scrolling, widths and moves of other columns, and hiding its own column.
+    void editorFollowsItsCell()
+    {
+        GridHarness h(QStringList(60, "a|b|c"));
+        IndexGrid &grid = h.grid();
+        QVERIFY(grid.setCurrentCell(1, 3));
+        h.run("type:q");
+        const QPersistentModelIndex edited = grid.model()->index(2, 1);
+        QWidget *editor = grid.cellEditor();
+        QCOMPARE(editor->geometry(), grid.visualRect(edited));
+        grid.setColumnOwnWidth(0, 150);
+        QTRY_COMPARE(editor->geometry(), grid.visualRect(edited));
+        grid.verticalScrollBar()->setValue(2);
+        QTRY_COMPARE(editor->geometry(), grid.visualRect(edited));
+        grid.moveColumn(1, 2);
+        QCOMPARE(edited.column(), 2);
+        QTRY_COMPARE(editor->geometry(), grid.visualRect(edited));
+        h.run("type:r");
+        QCOMPARE(grid.cell(2, 3), "qr");
+        grid.setColumnVisible(2, false);
+        QVERIFY(!grid.isEditing());
+        QCOMPARE(h.log.filter("done"), QStringList{"done 2,3 qr"});
+        QCOMPARE(h.cursor(), "1,3");
     }
 
     void editorChosenEachTimeItOpens()

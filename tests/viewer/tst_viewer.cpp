@@ -40,6 +40,9 @@ struct Viewer {
     {
         prompter.answerFile(folder);
         form.MenuItem9->trigger();
+        // The splitter places its handle beside the panel once events run.
+        if (form.Panel1->isVisible())
+            QTRY_COMPARE(form.PaintBox1->x(), form.Panel1->width() + form.Splitter2->handleWidth());
     }
     QSize scanSize() const
     {

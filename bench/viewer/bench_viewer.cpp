@@ -223,15 +223,24 @@ int main(int argc, char *argv[])
     {
         TForm1 form(prompter);
         form.show();
-        print("scan_switch_24mp_ms", scanSwitchMilliseconds(form, folder24), "ms");
-        print("djpeg_24mp_ms", djpegMilliseconds(folder24 + QStringLiteral("/a.jpg")), "ms");
-        print("scan_switch_48mp_ms", scanSwitchMilliseconds(form, folder48), "ms");
-        print("djpeg_48mp_ms", djpegMilliseconds(folder48 + QStringLiteral("/a.jpg")), "ms");
+        const double switch24 = scanSwitchMilliseconds(form, folder24);
+        const double djpeg24 = djpegMilliseconds(folder24 + QStringLiteral("/a.jpg"));
+        const double switch48 = scanSwitchMilliseconds(form, folder48);
+        const double djpeg48 = djpegMilliseconds(folder48 + QStringLiteral("/a.jpg"));
+        print("scan_switch_24mp_ms", switch24, "ms");
+        print("djpeg_24mp_ms", djpeg24, "ms");
+        print("scan_switch_48mp_ms", switch48, "ms");
+        print("djpeg_48mp_ms", djpeg48, "ms");
+        print("scan_switch_24mp_vs_djpeg", switch24 / djpeg24, "x");
+        print("scan_switch_48mp_vs_djpeg", switch48 / djpeg48, "x");
     }
     const QString scan48 = folder48 + QStringLiteral("/a.jpg");
     print("repaint_1080p_z100_ms", repaintMilliseconds(scan48, 1.0), "ms");
     print("repaint_1080p_z275_ms", repaintMilliseconds(scan48, 2.75), "ms");
-    print("repaint_12mp_ms", repaintMilliseconds(scan12, 1.0), "ms");
-    print("repaint_48mp_ms", repaintMilliseconds(scan48, 1.0), "ms");
+    const double repaint12 = repaintMilliseconds(scan12, 1.0);
+    const double repaint48 = repaintMilliseconds(scan48, 1.0);
+    print("repaint_12mp_ms", repaint12, "ms");
+    print("repaint_48mp_ms", repaint48, "ms");
+    print("repaint_48mp_vs_12mp", repaint48 / repaint12, "x");
     return 0;
 }

@@ -6,6 +6,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 ScanView::ScanView(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
@@ -13,17 +18,65 @@ ScanView::ScanView(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+namespace {
+
+// The whole view pixels whose centres lie in [from, to).
+std::pair<int, int> pixelSpan(double from, double to)
+{
+    return {int(std::ceil(from - 0.5)), int(std::ceil(to - 0.5))};
+}
+
+// Nearest-neighbour scaling of the scan's BGR rows straight into a 32-bit frame: Qt's own
+// scaled drawing has no fast path for 24-bit images and goes pixel by pixel through its
+// generic fetchers, well over the frame time at the far zooms.
+void scaleInto(QImage &frame, const ScanImage &scan, const QRect &source, const QRectF &target,
+               QPoint origin)
+{
+    const double stepX = source.width() / target.width();
+    const double stepY = source.height() / target.height();
+    std::vector<qsizetype> columnOffsets(size_t(frame.width()));
+    for (int x = 0; x < frame.width(); ++x) {
+        const int sx =
+            std::clamp(int((origin.x() + x + 0.5 - target.x()) * stepX), 0, source.width() - 1);
+        columnOffsets[size_t(x)] = qsizetype(source.x() + sx) * 3;
+    }
+    for (int y = 0; y < frame.height(); ++y) {
+        const int sy =
+            std::clamp(int((origin.y() + y + 0.5 - target.y()) * stepY), 0, source.height() - 1);
+        const uchar *row = scan.rows() + (source.y() + sy) * scan.bytesPerLine();
+        auto *out = reinterpret_cast<quint32 *>(frame.scanLine(y));
+        // One 4-byte load per pixel: little-endian B, G, R and the next pixel's byte. The
+        // last column takes its three bytes one by one, not to read past the scan's end.
+        const size_t last = columnOffsets.size() - 1;
+        for (size_t x = 0; x < last; ++x) {
+            quint32 bgrx;
+            std::memcpy(&bgrx, row + columnOffsets[x], 4);
+            out[x] = 0xff000000u | bgrx;
+        }
+        const uchar *bgr = row + columnOffsets[last];
+        out[last] = 0xff000000u | quint32(bgr[2]) << 16 | quint32(bgr[1]) << 8 | bgr[0];
+    }
+}
+
+} // namespace
+
 void ScanView::drawScan(QPainter &painter, const ScanImage &scan, const QRect &source)
 {
-    // A view of the scan's own rows: nothing is copied, whatever the scan's size.
-    const QImage rows(scan.rows(), int(scan.width()), int(scan.height()), scan.bytesPerLine(),
-                      QImage::Format_BGR888);
     const std::optional<Viewport::VisiblePart> part =
-        Viewport::visiblePart(source, rows.size(), size());
+        Viewport::visiblePart(source, QSize(int(scan.width()), int(scan.height())), size());
     if (!part || part->source != source)
         painter.fillRect(rect(), palette().window());
-    if (part)
-        painter.drawImage(part->target, rows, part->source);
+    if (!part)
+        return;
+    const auto [left, right] = pixelSpan(part->target.left(), part->target.right());
+    const auto [top, bottom] = pixelSpan(part->target.top(), part->target.bottom());
+    if (left >= right || top >= bottom)
+        return;
+    // Kept between paints: a frame's worth of fresh memory every paint is slow to touch.
+    if (m_frame.size() != QSize(right - left, bottom - top))
+        m_frame = QImage(right - left, bottom - top, QImage::Format_RGB32);
+    scaleInto(m_frame, scan, part->source, part->target, QPoint(left, top));
+    painter.drawImage(QPoint(left, top), m_frame);
 }
 
 void ScanView::paintEvent(QPaintEvent *)

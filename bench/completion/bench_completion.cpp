@@ -1,0 +1,132 @@
+// Key release to completed text in the real cell editor of the main window, with a
+// surname dictionary of 1,000,000 entries; beside it the same release in a column without a
+// dictionary, which is what the editor costs without any completion.
+#include "PolishNames.h"
+
+#include "app/Prompter.h"
+#include "app/TForm1.h"
+#include "grid/CellEditor.h"
+#include "grid/IndexGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int kEntries = 1000000;
+constexpr int kReleases = 2000;
+
+// Answers the new index's save dialog; nothing else may ask anything.
+class BenchPrompter : public Prompter {
+public:
+    explicit BenchPrompter(QString indexFile) : m_indexFile(std::move(indexFile)) {}
+    Button ask(const QString &, const QString &, Buttons, Button) override { return Button::No; }
+    std::optional<QString> saveFileName(const FileRequest &) override { return m_indexFile; }
+    std::optional<QString> openFileName(const FileRequest &) override { return std::nullopt; }
+    std::optional<QString> folder() override { return std::nullopt; }
+    int exec(QDialog &) override { return QDialog::Rejected; }
+
+private:
+    QString m_indexFile;
+};
+
+[[noreturn]] void fail(const char *what)
+{
+    std::fprintf(stderr, "bench_completion: %s\n", what);
+    std::exit(1);
+}
+
+int columnTitled(const IndexGrid &grid, const QString &caption)
+{
+    for (int c = 0; c < grid.ColCount(); ++c)
+        if (grid.columnTitle(c) == caption)
+            return c;
+    fail("no such column");
+}
+
+void send(QWidget *to, QEvent::Type type, const QString &text)
+{
+    const QChar last = text.back();
+    QKeyEvent event(type, Qt::Key(last.toUpper().unicode()),
+                    last.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(last));
+    QApplication::sendEvent(to, &event);
+}
+
+struct Timing {
+    double medianMs;
+    int completed; // releases that changed the text
+};
+
+// Each typed prefix: the editor holds it without its last character, the last key is
+// pressed, and the release of that key is timed.
+Timing timeReleases(TForm1 &form, const QString &caption, const std::vector<QString> &prefixes)
+{
+    IndexGrid &grid = *form.SGIndeks;
+    if (!grid.setCurrentCell(columnTitled(grid, caption), 1))
+        fail("cannot reach the column");
+    grid.setFocus();
+    std::vector<double> ms;
+    int completed = 0;
+    for (const QString &prefix : prefixes) {
+        send(&grid, QEvent::KeyPress, prefix.left(1)); // opens the editor on the cell
+        CellEditor *editor = grid.cellEditor();
+        editor->setText(prefix.chopped(1));
+        send(editor, QEvent::KeyPress, prefix);
+        QElapsedTimer timer;
+        timer.start();
+        send(editor, QEvent::KeyRelease, prefix);
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        completed += editor->text() != prefix;
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(editor, &escape);
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], completed};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    BenchPrompter prompter(dir.filePath(QStringLiteral("bench.b.csv")));
+    TForm1 form(prompter);
+    form.show();
+    form.activateWindow();
+    form.MI_NewBirths->trigger();
+    if (form.index_kind != IndexKind::Births)
+        fail("no index");
+
+    PolishNames names(20240901);
+    std::vector<QByteArray> surnames;
+    surnames.reserve(kEntries);
+    for (int i = 0; i < kEntries; ++i)
+        surnames.push_back(names.surname());
+    form.dictionaries.BDNazwiskaWsp.addAll({surnames.begin(), surnames.end()});
+    if (form.dictionaries.BDNazwiskaWsp.size() != kEntries)
+        fail("dictionary not filled");
+
+    std::vector<QString> prefixes;
+    while (int(prefixes.size()) < kReleases)
+        if (const QString prefix = QString::fromUtf8(names.typedPrefix()); !prefix.isEmpty())
+            prefixes.push_back(prefix);
+
+    const Timing completion = timeReleases(form, QStringLiteral("nazwisko (wsp)"), prefixes);
+    const Timing plain = timeReleases(form, QStringLiteral("uwagi"), prefixes);
+    if (completion.completed == 0 || plain.completed != 0)
+        fail("the completion did not run as expected");
+    std::printf("editor_completion_1m_ms %.4f ms\n", completion.medianMs);
+    std::printf("editor_key_release_no_dictionary_ms %.4f ms\n", plain.medianMs);
+    std::printf("editor_completion_1m_proposals %d of %d\n", completion.completed, kReleases);
+    return 0;
+}

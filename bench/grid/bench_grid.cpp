@@ -4,6 +4,7 @@
 //   grid_show_200k_cpu_ms the same in CPU time of the GUI thread
 //   grid_cells_mb         memory the grid's cells take
 //   grid_text_mb          the bytes of the cells' texts
+//   grid_cells_vs_text    the first over the second
 //   grid_tablewidget_mb   the same texts in a QTableWidget (one item per cell), same run
 //   grid_move_repaint_ms  Page Down or Ctrl+End / Ctrl+Home and the repaint of the view
 //   grid_move_repaint_cpu_ms           the same in CPU time of the GUI thread (steadier on a
@@ -178,6 +179,8 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     std::printf("grid_cells_mb %.1f MB\n", megabytes(double(grid->cells().memoryBytes())));
     std::printf("grid_text_mb %.1f MB\n", megabytes(textBytes(grid->cells())));
+    std::printf("grid_cells_vs_text %.2f x\n",
+                double(grid->cells().memoryBytes()) / double(textBytes(grid->cells())));
     const Times ours = moveAndRepaintTime(*grid);
     std::printf("grid_move_repaint_ms %.2f ms\n", ours.wall);
     std::printf("grid_move_repaint_cpu_ms %.2f ms\n", ours.cpu);

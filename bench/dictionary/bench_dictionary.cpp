@@ -132,6 +132,8 @@ void benchCompletion(const char *label, int size, int walks)
     print(name, percentile(lookups, 0.99), "us");
     std::snprintf(name, sizeof name, "walk_%s_median_us", label);
     print(name, percentile(walkTimes, 0.5), "us");
+    std::snprintf(name, sizeof name, "walk_vs_completion_%s", label);
+    print(name, percentile(walkTimes, 0.5) / percentile(lookups, 0.5), "x");
     size_t distinct = 0;
     for (size_t i = 0; i < entries.size(); ++i)
         distinct += i == 0 || entries[i].BDTekst != entries[i - 1].BDTekst;

@@ -15,21 +15,11 @@
 
 namespace {
 
-void put(const QVariantMap &values)
-{
-    QSettings settings(QStringLiteral("KRQ"), QStringLiteral("Wpisownik"));
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        settings.setValue(it.key(), it.value());
-}
-
-// "name=value" of the configuration values in the store, sorted.
+// "name=value" of the configuration values in the store (those outside any group), sorted.
 QStringList storedConfiguration()
 {
-    QSettings settings(QStringLiteral("KRQ"), QStringLiteral("Wpisownik"));
-    QStringList lines;
-    for (const QString &name : settings.childKeys())
-        lines << name + u'=' + settings.value(name).toString();
-    lines.sort();
+    QStringList lines = TestSettings::contents();
+    lines.removeIf([](const QString &line) { return line.section(u'=', 0, 0).contains(u'/'); });
     return lines;
 }
 
@@ -137,7 +127,7 @@ private slots:
         QFETCH(bool, akt);
         QFETCH(bool, rokColumnVisible);
         TestSettings settings;
-        put(stored);
+        TestSettings::put(stored);
         ScriptedPrompter prompter;
         TForm1 form(prompter);
         TFUstKonfiguracja *dialog = form.FUstKonfiguracja;
@@ -155,7 +145,7 @@ private slots:
                  rokColumnVisible);
 
         // Loaded once per run: a later show reads nothing.
-        put({{"AutorID", 31}, {"UzupAkt", int(!akt)}});
+        TestSettings::put({{"AutorID", 31}, {"UzupAkt", int(!akt)}});
         form.hide();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -213,7 +203,7 @@ private slots:
         QFETCH(QString, idNextStart);
         QFETCH(bool, rokNextStart);
         TestSettings settings;
-        put(stored);
+        TestSettings::put(stored);
         ScriptedPrompter prompter;
         TForm1 form(prompter);
         form.show();

@@ -14,24 +14,6 @@ QSettings store()
     return QSettings(QStringLiteral("KRQ"), QStringLiteral("Wpisownik"));
 }
 
-void put(const QVariantMap &values)
-{
-    QSettings settings(QStringLiteral("KRQ"), QStringLiteral("Wpisownik"));
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        settings.setValue(it.key(), it.value());
-}
-
-// "name=value" of everything in the store, sorted.
-QStringList contents()
-{
-    QSettings settings(QStringLiteral("KRQ"), QStringLiteral("Wpisownik"));
-    QStringList lines;
-    for (const QString &name : settings.allKeys())
-        lines << name + u'=' + settings.value(name).toString();
-    lines.sort();
-    return lines;
-}
-
 QString valueName(const t_column &c, const char *suffix)
 {
     return QString::fromLatin1(c.key + suffix);
@@ -138,13 +120,13 @@ private slots:
         QFETCH(QVariantMap, stored);
         QFETCH(QStringList, changed);
         TestSettings settings;
-        put(stored);
-        const QStringList before = contents();
+        TestSettings::put(stored);
+        const QStringList before = TestSettings::contents();
 
         loadAllSettings();
 
         QCOMPARE(catalogueLines(), defaultsWith(changed));
-        QCOMPARE(contents(), before); // loading writes nothing
+        QCOMPARE(TestSettings::contents(), before); // loading writes nothing
     }
 
     // Positions are only taken when they are a permutation of the kind's catalogue numbers;
@@ -182,7 +164,7 @@ private slots:
                            {D + "d_aktnr_position", 2}};
         for (auto it = positions.cbegin(); it != positions.cend(); ++it)
             stored.insert(M + it.key(), it.value());
-        put(stored);
+        TestSettings::put(stored);
 
         loadAllSettings();
 
@@ -232,7 +214,7 @@ private slots:
         QFETCH(QVariant, uzupAkt);
         QFETCH(QVariant, autorId);
         TestSettings settings;
-        put(stored);
+        TestSettings::put(stored);
 
         const StoredConfiguration loaded = loadAllSettings();
 
@@ -273,14 +255,14 @@ private slots:
         QFETCH(QVariant, storedAfter);
         TestSettings settings;
         if (storedBefore.isValid())
-            put({{"AutorID", storedBefore}});
+            TestSettings::put({{"AutorID", storedBefore}});
 
         storeConfiguration(true, false, text);
 
         QStringList expected{"UzupAkt=0", "UzupRok=1"};
         if (storedAfter.isValid())
             expected.prepend("AutorID=" + storedAfter.toString());
-        QCOMPARE(contents(), expected);
+        QCOMPARE(TestSettings::contents(), expected);
         QCOMPARE(store().value("AutorID").toString(), storedAfter.toString());
     }
 
@@ -301,7 +283,7 @@ private slots:
             expected << M + valueName(c, "_position=") + QString::number(c.position)
                      << M + valueName(c, "_visible=") + QString::number(int(c.visible));
         expected.sort();
-        QCOMPARE(contents(), expected);
+        QCOMPARE(TestSettings::contents(), expected);
 
         Catalogue::resetToDefaults();
         loadAllSettings();
@@ -316,13 +298,14 @@ private slots:
         const std::vector<std::pair<int, int>> tagAndWidth{{3, 120}, {1, 40}, {0, 99}, {20, 10}};
 
         storeColumnWidths(IndexKind::None, tagAndWidth);
-        QCOMPARE(contents(), QStringList{});
+        QCOMPARE(TestSettings::contents(), QStringList{});
         QCOMPARE(catalogueLines(), defaultsWith({}));
 
         storeColumnWidths(IndexKind::Births, tagAndWidth);
         const QStringList changed{"b_aktnr v1 p3 w120", "b_lp v0 p1 w40"};
         QCOMPARE(catalogueLines(), defaultsWith(changed));
-        QCOMPARE(contents(), (QStringList{B + "b_aktnr_width=120", B + "b_lp_width=40"}));
+        QCOMPARE(TestSettings::contents(),
+                 (QStringList{B + "b_aktnr_width=120", B + "b_lp_width=40"}));
 
         Catalogue::resetToDefaults();
         loadAllSettings();

@@ -10,16 +10,6 @@
 
 namespace {
 
-QStringList storedWidths()
-{
-    QSettings settings(QStringLiteral("KRQ"), QStringLiteral("Wpisownik"));
-    QStringList lines;
-    for (const QString &name : settings.allKeys())
-        lines << name + u'=' + settings.value(name).toString();
-    lines.sort();
-    return lines;
-}
-
 // Every births width in the store: 50 but for the given "key=width" lines.
 QStringList birthsWidthsWith(const QStringList &changed)
 {
@@ -72,7 +62,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
         form.StoreColumnWidths(); // no index open: nothing to store
-        QCOMPARE(storedWidths(), QStringList{});
+        QCOMPARE(TestSettings::contents(), QStringList{});
 
         form.index_kind = IndexKind::Births;
         form.BuildColumns(IndexKind::Births);
@@ -86,7 +76,7 @@ private slots:
         QVERIFY(!form.SGIndeks->isColumnVisible(rok));
 
         form.StoreColumnWidths();
-        QCOMPARE(storedWidths(), birthsWidthsWith({"b_rok_width=90"}));
+        QCOMPARE(TestSettings::contents(), birthsWidthsWith({"b_rok_width=90"}));
         QCOMPARE(Catalogue::definition(IndexKind::Births, Catalogue::kYear).width, 90);
 
         form.BuildColumns(IndexKind::Births);
@@ -115,7 +105,7 @@ private slots:
         dragColumnEdge(*form.SGIndeks, 1, 30);
         form.StoreColumnWidths();
 
-        QCOMPARE(storedWidths(), birthsWidthsWith({"b_aktnr_width=80"}));
+        QCOMPARE(TestSettings::contents(), birthsWidthsWith({"b_aktnr_width=80"}));
         QCOMPARE(Catalogue::definition(IndexKind::Births, Catalogue::kActNumber).width, 80);
         QCOMPARE(Catalogue::definition(IndexKind::Births, Catalogue::kYear).width, 50);
     }

@@ -1,6 +1,7 @@
 // Reading and writing index files of 200,000 rows, against a plain read() of the same file
 // and against Python's csv module loading all its rows.
 #include "GeneratedIndex.h"
+#include "PlainRead.h"
 
 #include "files/IndexFile.h"
 #include "files/IndexFormat.h"
@@ -47,22 +48,6 @@ template <typename Run> double medianSeconds(Run run)
 {
     std::fprintf(stderr, "bench_format: %s\n", what);
     std::exit(1);
-}
-
-QByteArray plainRead(const QString &path)
-{
-    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
-    const off_t size = lseek(fd, 0, SEEK_END);
-    lseek(fd, 0, SEEK_SET);
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (qsizetype got = 0; got < size;) {
-        const ssize_t n = read(fd, bytes.data() + got, size_t(size - got));
-        if (n <= 0)
-            fail("plain read failed");
-        got += n;
-    }
-    close(fd);
-    return bytes;
 }
 
 // The least a safe replacement of the file costs: a temporary file written and flushed,

@@ -10,6 +10,7 @@
 // Times are medians of several runs; the user's order has one column moved, as a real
 // indexer's does, so arranging the columns moves cells.
 #include "GeneratedIndex.h"
+#include "PlainRead.h"
 
 #include "app/Prompter.h"
 #include "app/TForm1.h"
@@ -26,9 +27,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -104,21 +103,6 @@ public:
 private:
     QString m_path;
 };
-
-void plainRead(const QString &path)
-{
-    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
-    const off_t size = lseek(fd, 0, SEEK_END);
-    lseek(fd, 0, SEEK_SET);
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (qsizetype got = 0; got < size;) {
-        const ssize_t n = read(fd, bytes.data() + got, size_t(size - got));
-        if (n <= 0)
-            fail("plain read failed");
-        got += n;
-    }
-    close(fd);
-}
 
 std::vector<int> catalogueTags()
 {

@@ -1,6 +1,7 @@
 // The questions that offer to save the open index before it is replaced or the window closes.
 #include "LifecycleWindow.h"
 
+#include <QHeaderView>
 #include <QSettings>
 
 namespace {
@@ -129,6 +130,33 @@ private slots:
         QCOMPARE(fileBytes(w.path(QStringLiteral("idx.b.csv"))).contains("poprawka"),
                  answer == Prompter::Button::Yes);
         // The widths are stored whatever the answer.
+        QSettings store(QStringLiteral("KRQ"), QStringLiteral("Wpisownik"));
+        QCOMPARE(store.value(QStringLiteral("Kolumny/Urodzenia/") + key + "_width").toInt(), 77);
+    }
+
+    // Opening and saving store the widths the user has just dragged before anything else,
+    // even when the open then stops at a cancelled dialog.
+    void columnWidthsStoredFirst_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("open") << "MIIndeksOtworz";
+        QTest::newRow("save") << "AIndeksZapisz";
+    }
+    void columnWidthsStoredFirst()
+    {
+        QFETCH(QString, command);
+        LifecycleWindow w;
+        w.newIndex(IndexKind::Births, QStringLiteral("idx.b.csv"));
+        w.grid().horizontalHeader()->resizeSection(1, 77);
+        const QByteArray key = Catalogue::definition(IndexKind::Births, w.grid().columnTag(1)).key;
+        if (command == QStringLiteral("MIIndeksOtworz")) {
+            w.prompter.answer(Prompter::Button::No);
+            w.prompter.answerFile(std::nullopt);
+        }
+
+        run(w, command);
+
+        QVERIFY(w.prompter.allConsumed());
         QSettings store(QStringLiteral("KRQ"), QStringLiteral("Wpisownik"));
         QCOMPARE(store.value(QStringLiteral("Kolumny/Urodzenia/") + key + "_width").toInt(), 77);
     }

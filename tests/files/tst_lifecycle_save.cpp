@@ -1,5 +1,6 @@
 // Ctrl+S: the file in catalogue order with the keys as header, the births backup, failed
 // writes, and files opened and saved again unchanged.
+#include "FileSizeLimit.h"
 #include "LifecycleWindow.h"
 
 Q_DECLARE_METATYPE(QList<Prompter::Button>)
@@ -287,6 +288,75 @@ private slots:
         if (!saved)
             QCOMPARE(fileBytes(file), QByteArray("stary"));
         QCOMPARE(fileBytes(file + QStringLiteral(".kopia")), QByteArray("kopia"));
+        QCOMPARE(snapshot(w.grid()), before);
+        QCOMPARE(w.form.index_kind, kind);
+    }
+
+    // A write cut short by a full disk leaves the file it was to replace whole (a births file
+    // with no backup yet has been moved to the backup first); every kind gets the retry box,
+    // Retry once there is room saves, and the grid keeps the user's form.
+    void fullDiskLeavesTheOldFileWhole_data()
+    {
+        using B = Prompter::Button;
+        QTest::addColumn<IndexKind>("kind");
+        QTest::addColumn<bool>("backupBefore");
+        QTest::addColumn<Prompter::Button>("answer");
+        QTest::addColumn<QByteArray>("fileAfter"); // "<new>": the grid written
+        QTest::addColumn<QByteArray>("backupAfter");
+        const QByteArray none = "<missing>";
+        QTest::newRow("births, backup there, cancel")
+            << IndexKind::Births << true << B::Cancel << QByteArray("stary") << QByteArray("kopia");
+        QTest::newRow("births, no backup, cancel")
+            << IndexKind::Births << false << B::Cancel << none << QByteArray("stary");
+        QTest::newRow("births, room again, retry")
+            << IndexKind::Births << true << B::Retry << QByteArray("<new>") << QByteArray("kopia");
+        QTest::newRow("marriages, cancel")
+            << IndexKind::Marriages << false << B::Cancel << QByteArray("stary") << none;
+        QTest::newRow("deaths, room again, retry")
+            << IndexKind::Deaths << false << B::Retry << QByteArray("<new>") << none;
+    }
+    void fullDiskLeavesTheOldFileWhole()
+    {
+        QFETCH(IndexKind, kind);
+        QFETCH(bool, backupBefore);
+        QFETCH(Prompter::Button, answer);
+        QFETCH(QByteArray, fileAfter);
+        QFETCH(QByteArray, backupAfter);
+        LifecycleWindow w;
+        userLook(kind);
+        const QString file = w.path(fileNameOf(kind));
+        const QString backup = file + QStringLiteral(".kopia");
+        w.newIndex(kind, fileNameOf(kind));
+        w.fillCells();
+        constexpr int kRoom = 64 * 1024;
+        w.grid().setCell(0, 1, QByteArray(4 * kRoom, 'x'));
+        writeBytes(file, "stary");
+        if (backupBefore)
+            writeBytes(backup, "kopia");
+        const GridSnapshot before = snapshot(w.grid());
+        w.prompter.answer(answer);
+
+        {
+            FileSizeLimit disk(kRoom);
+            w.prompter.onQuestion = [&] {
+                if (answer == Prompter::Button::Retry)
+                    disk.lift();
+            };
+            w.pressSave();
+        }
+
+        QCOMPARE(w.prompter.questions.size(), 1);
+        QCOMPARE(w.prompter.questions[0].caption, QStringLiteral("Błąd zapisu"));
+        QCOMPARE(w.prompter.questions[0].buttons, Prompter::Buttons::RetryCancel);
+        const QByteArray written = fileBytes(file);
+        if (fileAfter == "<new>")
+            QVERIFY(written.size() > 4 * kRoom && written.contains("r1c5"));
+        else
+            QCOMPARE(written, fileAfter);
+        QCOMPARE(fileBytes(backup), backupAfter);
+        QStringList left = {fileNameOf(kind), fileNameOf(kind) + QStringLiteral(".kopia")};
+        left.removeIf([&](const QString &name) { return !QFile::exists(w.path(name)); });
+        QCOMPARE(QDir(w.dir.path()).entryList(QDir::Files), left); // nothing half-written
         QCOMPARE(snapshot(w.grid()), before);
         QCOMPARE(w.form.index_kind, kind);
     }

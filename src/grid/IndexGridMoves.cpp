@@ -136,12 +136,13 @@ bool IndexGrid::handleMoveKey(const QKeyEvent *event, bool fromEditor)
         shift ? stepBack() : stepForward(false);
         return true;
     case Qt::Key_Tab:
-        closeEditor(true);
-        stepForward(true);
-        return true;
     case Qt::Key_Backtab:
         closeEditor(true);
-        stepBack();
+        // Shift+Tab comes as Backtab from most systems, as Tab with Shift from some.
+        if (event->key() == Qt::Key_Backtab || shift)
+            stepBack();
+        else
+            stepForward(true);
         return true;
     case Qt::Key_Up:
         moveUp();

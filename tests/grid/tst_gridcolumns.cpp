@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QImage>
 #include <QTest>
 
 namespace {
@@ -144,6 +145,40 @@ private slots:
         QVERIFY2(grid.columnOwnWidth(1) > textWidth, qPrintable(QString::number(textWidth)));
         QVERIFY(grid.columnOwnWidth(1) < textWidth + 30);
         QCOMPARE(grid.columnWidth(1), grid.columnOwnWidth(1));
+    }
+
+    // One header row of titles and no fixed column; the cells' text and the lines between all
+    // cells are painted.
+    void headerTitlesCellTextAndGridLines()
+    {
+        GridHarness h({"Łódź|", "|"});
+        IndexGrid &grid = h.grid();
+        QVERIFY(grid.horizontalHeader()->isVisible());
+        QVERIFY(!grid.verticalHeader()->isVisible());
+        QCOMPARE(grid.model()->headerData(1, Qt::Horizontal).toString(), "c1");
+        QVERIFY(grid.setCurrentCell(1, 2));
+
+        const QImage image = grid.viewport()->grab().toImage();
+        const QRgb base = grid.palette().color(QPalette::Base).rgb();
+        const auto inside = [&](int col, int row) {
+            return grid.visualRect(grid.model()->index(row - 1, col));
+        };
+        const auto differs = [&](const QRect &rect) {
+            int count = 0;
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    count += image.pixel(x, y) != base;
+            return count;
+        };
+        QVERIFY(differs(inside(0, 1)) > 0);
+        QCOMPARE(differs(inside(1, 1)), 0);
+        QCOMPARE(differs(inside(0, 2)), 0);
+        // The vertical line right of a column and the horizontal line under a row.
+        const QRect first = grid.visualRect(grid.model()->index(1, 0));
+        const QRect lastVertical(first.right() + 1, first.top(), 1, first.height());
+        QCOMPARE(differs(lastVertical), lastVertical.height());
+        const QRect underFirstRow(first.left(), first.top() - 1, first.width(), 1);
+        QCOMPARE(differs(underFirstRow), underFirstRow.width());
     }
 
     void cellsAreBytesAndRowZeroIsTheHeader()

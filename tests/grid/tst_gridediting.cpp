@@ -60,7 +60,8 @@ private slots:
     void openingShowsTheTextAllSelected()
     {
         QFETCH(QString, how);
-        GridHarness h({"abc|def", "ghi|jkl"});
+        // The cell's UTF-8 bytes are shown as text.
+        GridHarness h({"abc|Łódź", "ghi|jkl"});
         QVERIFY(h.grid().setCurrentCell(1, 1));
         h.log.clear();
         if (how == "F2")
@@ -68,7 +69,7 @@ private slots:
         else
             h.doubleClick(0, 2);
         QVERIFY(h.grid().isEditing());
-        const QString text = how == "F2" ? "def" : "ghi";
+        const QString text = how == "F2" ? QStringLiteral("Łódź") : "ghi";
         QCOMPARE(h.grid().cellEditor()->text(), text);
         QCOMPARE(h.grid().cellEditor()->selectedText(), text);
         QCOMPARE(lastEditor(h.log), how == "F2" ? "editor 1,1" : "editor 0,2");

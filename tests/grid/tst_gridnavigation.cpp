@@ -1,5 +1,6 @@
 #include "GridHarness.h"
 
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -112,6 +113,32 @@ private slots:
         h.run(script);
         QCOMPARE(h.cursor(), cursor);
         QCOMPARE(h.grid().RowCount(), 4);
+        QVERIFY(!h.grid().isEditing());
+        // An editor closed by its key hands the focus back to the table.
+        QCOMPARE(QApplication::focusWidget(), &h.grid());
+    }
+
+    // Shift+Tab in both forms systems send it, on the table and in the editor.
+    void shiftTabMovesBack_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("Backtab") << Qt::Key_Backtab << false;
+        QTest::newRow("Tab with Shift") << Qt::Key_Tab << false;
+        QTest::newRow("Backtab in the editor") << Qt::Key_Backtab << true;
+        QTest::newRow("Tab with Shift in the editor") << Qt::Key_Tab << true;
+    }
+
+    void shiftTabMovesBack()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(bool, editing);
+        GridHarness h(kThreeRows);
+        QVERIFY(h.grid().setCurrentCell(0, 2));
+        if (editing)
+            h.run("F2");
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::ShiftModifier);
+        QCOMPARE(h.cursor(), "3,1");
         QVERIFY(!h.grid().isEditing());
     }
 
@@ -255,6 +282,74 @@ private slots:
         QCOMPARE(h.cursor(), "1,2");
         QCOMPARE(h.log.filter("select"), QStringList{asked});
         QCOMPARE(h.log.filter("moved"), QStringList());
+        QCOMPARE(h.grid().isEditing(), editing);
+    }
+
+    // Key-down comes before the table's own handling of the key: a handler that refuses moves
+    // from an Alt+arrow press until the next key release on the table, as the scan panning
+    // does, keeps the cursor where it is.
+    void keyDownComesBeforeTheMove_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QString>("cursor");
+        QTest::addColumn<bool>("editing");
+
+        QTest::newRow("Down") << "1,1"
+                              << ""
+                              << "Down"
+                              << QStringList{"keyDown Down", "select 1,2", "moved 1,2",
+                                             "keyUp Down"}
+                              << "1,2" << false;
+        QTest::newRow("Alt+Down") << "1,1"
+                                  << ""
+                                  << "Alt+Down"
+                                  << QStringList{"keyDown Down", "select 1,2", "keyUp Down"}
+                                  << "1,1" << false;
+        QTest::newRow("Alt+Down on a last row with text appends")
+            << "1,3"
+            << ""
+            << "Alt+Down"
+            << QStringList{"keyDown Down", "inserted row 4", "select 1,4", "keyUp Down"} << "1,3"
+            << false;
+        // The release goes to the editor, so the refusal lasts until Enter's release.
+        QTest::newRow("Alt+Up from the editor, then Enter")
+            << "1,2"
+            << "type:x"
+            << "Alt+Up Return"
+            << QStringList{"keyDown Up", "select 1,1", "done 1,2 x", "select 2,2", "keyUp Return"}
+            << "1,2" << false;
+        QTest::newRow("Alt+Right at the end of the editor's text")
+            << "1,2"
+            << "type:x"
+            << "Alt+Right" << QStringList{"keyDown Right", "select 2,2"} << "1,2" << true;
+    }
+
+    void keyDownComesBeforeTheMove()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, opening);
+        QFETCH(QString, script);
+        QFETCH(QStringList, events);
+        QFETCH(QString, cursor);
+        QFETCH(bool, editing);
+        GridHarness h(kThreeRows);
+        QObject::connect(
+            &h.grid(), &IndexGrid::keyDown, [&h](int key, Qt::KeyboardModifiers modifiers) {
+                if (modifiers == Qt::AltModifier && (key == Qt::Key_Up || key == Qt::Key_Down ||
+                                                     key == Qt::Key_Left || key == Qt::Key_Right))
+                    h.allowMoves = false;
+            });
+        QObject::connect(&h.grid(), &IndexGrid::keyUp, [&h] { h.allowMoves = true; });
+        const QStringList at = start.split(',');
+        QVERIFY(h.grid().setCurrentCell(at[0].toInt(), at[1].toInt()));
+        h.run(opening);
+        h.log.clear();
+        h.run(script);
+        QCOMPARE(h.log, events);
+        QCOMPARE(h.cursor(), cursor);
         QCOMPARE(h.grid().isEditing(), editing);
     }
 

@@ -46,10 +46,18 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("cell");
-        QTest::newRow("year") << "rok" << "18a5" << "185";
-        QTest::newRow("act, refused first character") << "akt" << "a4-5 x" << "45";
-        QTest::newRow("first name") << "1 imię" << "18a5 Ż!" << "18a5 Ż!";
-        QTest::newRow("date") << "data" << "1.II.1867" << "1.II.1867";
+        QTest::newRow("year") << "rok"
+                              << "18a5"
+                              << "185";
+        QTest::newRow("act, refused first character") << "akt"
+                                                      << "a4-5 x"
+                                                      << "45";
+        QTest::newRow("first name") << "1 imię"
+                                    << "18a5 Ż!"
+                                    << "18a5 Ż!";
+        QTest::newRow("date") << "data"
+                              << "1.II.1867"
+                              << "1.II.1867";
     }
     void digitsColumnsDropOtherCharacters()
     {
@@ -70,24 +78,28 @@ private slots:
         QTest::addColumn<bool>("scanSelected");
         QTest::addColumn<QStringList>("newRow"); // L.p., rok, akt, ID autora, plik, 1 imię
         QTest::addColumn<QString>("cursor");
+        QTest::addColumn<bool>("moved"); // rok with plik, L.p. with ID autora swapped
         QTest::newRow("Down, options on")
-            << "Down" << true << "45" << true
-            << QStringList{"13", "1867", "46", "77", "s1.jpg", ""} << "1 imię,2";
+            << "Down" << true << "45" << true << QStringList{"13", "1867", "46", "77", "s1.jpg", ""}
+            << "1 imię,2" << false;
         QTest::newRow("Tab, options on")
             << "End Tab" << true << "45" << true
-            << QStringList{"13", "1867", "46", "77", "s1.jpg", ""} << "nazwisko matki,1";
+            << QStringList{"13", "1867", "46", "77", "s1.jpg", ""} << "nazwisko matki,1" << false;
         QTest::newRow("Down, options off")
-            << "Down" << false << "45" << true
-            << QStringList{"13", "", "", "77", "s1.jpg", ""} << "1 imię,2";
+            << "Down" << false << "45" << true << QStringList{"13", "", "", "77", "s1.jpg", ""}
+            << "1 imię,2" << false;
         QTest::newRow("Tab, options off")
-            << "End Tab" << false << "45" << true
-            << QStringList{"13", "", "", "77", "s1.jpg", ""} << "nazwisko matki,1";
+            << "End Tab" << false << "45" << true << QStringList{"13", "", "", "77", "s1.jpg", ""}
+            << "nazwisko matki,1" << false;
         QTest::newRow("act with a suffix")
-            << "Down" << true << "45a" << true
-            << QStringList{"13", "1867", "", "77", "s1.jpg", ""} << "1 imię,2";
+            << "Down" << true << "45a" << true << QStringList{"13", "1867", "", "77", "s1.jpg", ""}
+            << "1 imię,2" << false;
         QTest::newRow("no scan selected")
-            << "Down" << true << "45" << false
-            << QStringList{"13", "1867", "46", "77", "", ""} << "1 imię,2";
+            << "Down" << true << "45" << false << QStringList{"13", "1867", "46", "77", "", ""}
+            << "1 imię,2" << false;
+        QTest::newRow("columns moved")
+            << "Down" << true << "45" << true << QStringList{"13", "1867", "46", "77", "s1.jpg", ""}
+            << "1 imię,2" << true;
     }
     void rowsAddedByTheGridAreFilled()
     {
@@ -97,7 +109,17 @@ private slots:
         QFETCH(bool, scanSelected);
         QFETCH(QStringList, newRow);
         QFETCH(QString, cursor);
+        QFETCH(bool, moved);
         IndexWindow window;
+        if (moved) {
+            const IndexKind births = IndexKind::Births;
+            for (const auto &[a, b] :
+                 {std::pair{Catalogue::kYear, Catalogue::scanFileColumn(births)},
+                  std::pair{Catalogue::kRunningNumber, Catalogue::indexerIdColumn(births)}})
+                std::swap(Catalogue::definition(births, a).position,
+                          Catalogue::definition(births, b).position);
+            window.form.ArrangeColumns(births);
+        }
         window.openScans(window.makeScans({{"s1.jpg", QSize(32, 32)}}));
         if (scanSelected)
             window.clickScan("s1.jpg");
@@ -116,9 +138,12 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("script");
         QTest::addColumn<int>("rows");
-        QTest::newRow("untouched: removed") << "1 imię" << "Down Up" << 2;
-        QTest::newRow("typed into: kept") << "1 imię" << "Down type:Ewa Up" << 3;
-        QTest::newRow("refused character: removed") << "rok" << "Down type:x Up" << 2;
+        QTest::newRow("untouched: removed") << "1 imię"
+                                            << "Down Up" << 2;
+        QTest::newRow("typed into: kept") << "1 imię"
+                                          << "Down type:Ewa Up" << 3;
+        QTest::newRow("refused character: removed") << "rok"
+                                                    << "Down type:x Up" << 2;
     }
     void upLeavesAnAppendedRow()
     {
@@ -144,15 +169,15 @@ private slots:
         QTest::newRow("column 0 hidden") << true << false << "type:abc Return" << 3 << "uwagi,2";
         QTest::newRow("Tab") << true << true << "type:abc Tab" << 3 << "L.p.,2";
         QTest::newRow("no change") << true << true << "F2 Return" << 2 << "uwagi,1";
-        QTest::newRow("edit left by Shift+Tab") << true << true << "type:abc Shift+Tab" << 2
-                                                << "nazwisko matki,1";
+        QTest::newRow("edit left by Shift+Tab")
+            << true << true << "type:abc Shift+Tab" << 2 << "nazwisko matki,1";
         QTest::newRow("edit in another column")
             << true << true << "Left type:abc click:uwagi,1 Return" << 2 << "uwagi,1";
-        QTest::newRow("change undone by Escape") << true << true << "type:abc Escape Return" << 2
-                                                 << "uwagi,1";
+        QTest::newRow("change undone by Escape")
+            << true << true << "type:abc Escape Return" << 2 << "uwagi,1";
         // The last grid column is the hidden "ID weryfikującego".
-        QTest::newRow("default columns") << false << false << "type:abc Return" << 2
-                                         << "nazwisko matki,1";
+        QTest::newRow("default columns")
+            << false << false << "type:abc Return" << 2 << "nazwisko matki,1";
     }
     void enterAfterEditingTheLastColumn()
     {
@@ -179,29 +204,69 @@ private slots:
             QCOMPARE(filledCells(window, 2), (QStringList{"13", "1867", "46", "77", "", ""}));
     }
 
+    // A proposal changes the editor's text as typing does: accepted by Enter in the last grid
+    // column of the last row, it appends a row. With nothing to propose, the same keys
+    // change nothing and append nothing.
+    void proposalInTheLastColumnIsAnEdit_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("proposed") << "Nowak"
+                                  << "Nowak" << 3;
+        QTest::newRow("nothing to propose") << ""
+                                            << "Now" << 2;
+    }
+    void proposalInTheLastColumnIsAnEdit()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, cell);
+        QFETCH(int, rows);
+        IndexWindow window;
+        Catalogue::definition(IndexKind::Births, 17).position = 19; // nazwisko matki
+        Catalogue::definition(IndexKind::Births, 19).position = 17; // ID weryfikującego
+        window.form.ArrangeColumns(IndexKind::Births);
+        if (!entry.isEmpty())
+            window.dictionary("BDNazwiskaM").add(entry.toUtf8());
+        window.setCell("nazwisko matki", 1, "Now");
+        // Opened with its text selected and then moved to its end, the editor holds an
+        // unchanged text; only the release of Shift may propose.
+        window.run("End F2 End release:Shift Return");
+        QCOMPARE(window.cell("nazwisko matki", 1), cell);
+        QCOMPARE(window.grid().RowCount(), rows);
+        QCOMPARE(window.cursor(), QStringLiteral("nazwisko matki,%1").arg(rows - 1));
+    }
+
     // Every finished cell of a name column teaches its dictionary, also when the report
     // comes from a click on the scan view.
     void finishedCellsTeachTheDictionaries_data()
     {
         QTest::addColumn<IndexKind>("kind");
         QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("dictionaries");
         QTest::newRow("surname") << IndexKind::Births << "nazwisko (wsp)"
-                                 << QStringList{"BDNazwiskaWsp: Nowak, Nowak, Nowak"};
+                                 << "Nowak" << QStringList{"BDNazwiskaWsp: Nowak, Nowak, Nowak"};
         QTest::newRow("woman's surname")
             << IndexKind::Marriages << "nazwisko (wsp)(k)"
-            << QStringList{"BDNazwiskaWspK: Nowak, Nowak, Nowak"};
-        QTest::newRow("remarks") << IndexKind::Births << "uwagi" << QStringList{};
-        QTest::newRow("year") << IndexKind::Deaths << "rok" << QStringList{};
+            << "Nowak" << QStringList{"BDNazwiskaWspK: Nowak, Nowak, Nowak"};
+        // No editor to close on Enter: the two clicks on the view add an empty text each.
+        QTest::newRow("empty surname") << IndexKind::Births << "nazwisko (wsp)"
+                                       << "" << QStringList{"BDNazwiskaWsp: , "};
+        QTest::newRow("remarks") << IndexKind::Births << "uwagi"
+                                 << "Nowak" << QStringList{};
+        QTest::newRow("year") << IndexKind::Deaths << "rok"
+                              << "1867" << QStringList{};
     }
     void finishedCellsTeachTheDictionaries()
     {
         QFETCH(IndexKind, kind);
         QFETCH(QString, caption);
+        QFETCH(QString, typed);
         QFETCH(QStringList, dictionaries);
         IndexWindow window(kind);
         window.clickCell(caption, 1);
-        window.type(kind == IndexKind::Deaths ? "1867" : "Nowak");
+        window.type(typed);
         // While the editor is open, on Enter, and on the cell again without an edit.
         QTest::mouseClick(window.form.PaintBox1, Qt::LeftButton);
         window.run("Return Left");

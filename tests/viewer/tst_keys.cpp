@@ -72,16 +72,33 @@ private slots:
             << repeated("Alt+=", 3) << down3 << QPointF(0, 450) << "rok,2" << 4;
         QTest::newRow("down, zoom 2.75")
             << repeated("Alt+-", 7) << down3 << QPointF(0, 450) << "rok,2" << 4;
-        QTest::newRow("down and up") << "" << "Alt+Down Alt+Up" << QPointF(0, 0) << "rok,2" << 4;
-        QTest::newRow("up at the top") << "" << "Alt+Up" << QPointF(0, 0) << "rok,2" << 3;
-        QTest::newRow("right") << "" << "Alt+Right Alt+Right" << QPointF(200, 0) << "rok,2" << 3;
-        QTest::newRow("right and left")
-            << "" << "Alt+Right Alt+Left" << QPointF(0, 0) << "rok,2" << 3;
-        QTest::newRow("left at the edge") << "" << "Alt+Left" << QPointF(0, 0) << "rok,2" << 3;
+        QTest::newRow("down and up") << ""
+                                     << "Alt+Down Alt+Up" << QPointF(0, 0) << "rok,2" << 4;
+        QTest::newRow("up at the top") << ""
+                                       << "Alt+Up" << QPointF(0, 0) << "rok,2" << 3;
+        QTest::newRow("right") << ""
+                               << "Alt+Right Alt+Right" << QPointF(200, 0) << "rok,2" << 3;
+        QTest::newRow("right and left") << ""
+                                        << "Alt+Right Alt+Left" << QPointF(0, 0) << "rok,2" << 3;
+        QTest::newRow("left at the edge") << ""
+                                          << "Alt+Left" << QPointF(0, 0) << "rok,2" << 3;
         // Not the view's keys: the grid takes them as the arrow alone.
-        QTest::newRow("Shift+Alt+Down") << "" << "Shift+Alt+Down" << QPointF(0, 0) << "rok,3"
-                                        << 4;
-        QTest::newRow("Ctrl+Alt+Down") << "" << "Ctrl+Alt+Down" << QPointF(0, 0) << "rok,3" << 4;
+        QTest::newRow("Shift+Alt+Down") << ""
+                                        << "Shift+Alt+Down" << QPointF(0, 0) << "rok,3" << 4;
+        QTest::newRow("Ctrl+Alt+Down") << ""
+                                       << "Ctrl+Alt+Down" << QPointF(0, 0) << "rok,3" << 4;
+        // Down on the keypad without Num Lock.
+        QTest::newRow("keypad arrow") << ""
+                                      << "Alt+Num+Down" << QPointF(0, 150) << "rok,2" << 4;
+        // From the open editor: Up and Down always, Left and Right only from the text's edges.
+        QTest::newRow("editing, down") << ""
+                                       << "type:18 " + down3 << QPointF(0, 450) << "rok,2" << 4;
+        QTest::newRow("editing, right inside the text")
+            << ""
+            << "type:18 Left Alt+Right" << QPointF(0, 0) << "rok,2" << 3;
+        QTest::newRow("editing, right at the end and left at the start")
+            << ""
+            << "type:18 Alt+Right Alt+Right Home Alt+Left" << QPointF(100, 0) << "rok,2" << 3;
     }
     void panKeys()
     {
@@ -101,8 +118,8 @@ private slots:
         QCOMPARE(window.grid().RowCount(), rows);
         // What the view shows at its top-left corner is the scan at the pan.
         const QImage shown = window.form.PaintBox1->grab().toImage();
-        QVERIFY(ScanFixtures::isTileColour(shown.pixelColor(1, 1), int(pan.x()) + 1,
-                                           int(pan.y()) + 1));
+        QVERIFY(
+            ScanFixtures::isTileColour(shown.pixelColor(1, 1), int(pan.x()) + 1, int(pan.y()) + 1));
     }
 
     void panStopsAtTheEdge()
@@ -122,15 +139,24 @@ private slots:
         QTest::addColumn<QString>("script"); // from "1 imię", row 1
         QTest::addColumn<QString>("cursor");
         QTest::addColumn<QString>("afterClick"); // on "nazwisko (org)", row 1
-        QTest::newRow("key held") << "press:Alt+Right" << "1 imię,1" << "1 imię,1";
-        QTest::newRow("Alt released") << "press:Alt+Right release:Alt" << "1 imię,1"
+        QTest::newRow("key held") << "press:Alt+Right"
+                                  << "1 imię,1"
+                                  << "1 imię,1";
+        QTest::newRow("Alt released") << "press:Alt+Right release:Alt"
+                                      << "1 imię,1"
                                       << "nazwisko (org),1";
-        QTest::newRow("key released") << "Alt+Right" << "1 imię,1" << "nazwisko (org),1";
+        QTest::newRow("key released") << "Alt+Right"
+                                      << "1 imię,1"
+                                      << "nazwisko (org),1";
         // Released in the editor, the key does not reach the grid.
-        QTest::newRow("while editing") << "type:Jan Alt+Down" << "1 imię,1" << "1 imię,1";
-        QTest::newRow("Enter after it") << "type:Jan Alt+Down Return" << "1 imię,1"
+        QTest::newRow("while editing") << "type:Jan Alt+Down"
+                                       << "1 imię,1"
+                                       << "1 imię,1";
+        QTest::newRow("Enter after it") << "type:Jan Alt+Down Return"
+                                        << "1 imię,1"
                                         << "nazwisko (org),1";
-        QTest::newRow("Ctrl+Right: no panning") << "press:Ctrl+Right" << "imiona,1"
+        QTest::newRow("Ctrl+Right: no panning") << "press:Ctrl+Right"
+                                                << "imiona,1"
                                                 << "nazwisko (org),1";
     }
     void cellKeptWhilePanning()
@@ -169,23 +195,42 @@ private slots:
         QTest::addColumn<int>("scanWidth");
         QTest::addColumn<QString>("cursor");
         const QStringList none;
-        QTest::newRow("folder never shown: its next sibling")
-            << none << "sub1" << "Ctrl+Down" << "sub2" << 64 << "rok,3";
-        QTest::newRow("folder once expanded: its first entry")
-            << QStringList{"sub1"} << "sub1" << "Ctrl+Down" << "x.jpg" << 40 << "rok,3";
-        QTest::newRow("past a folder into the next")
-            << QStringList{"sub2"} << "sub1" << "Ctrl+Down Ctrl+Down" << "y.jpg" << 48 << "rok,4";
-        QTest::newRow("first in a folder: the folder")
-            << QStringList{"sub1"} << "x.jpg" << "Ctrl+Up" << "sub1" << 40 << "rok,1";
-        QTest::newRow("first in the scans folder: the root")
-            << none << "sub1" << "Ctrl+Up" << "<root>" << 64 << "rok,1";
-        QTest::newRow("after an expanded folder: its last entry")
-            << QStringList{"sub2"} << "a.jpg" << "Ctrl+Up" << "y.jpg" << 48 << "rok,1";
-        QTest::newRow("last entry") << none << "b.jpg" << "Ctrl+Down" << "b.jpg" << 64 << "rok,3";
-        QTest::newRow("root") << none << "<root>" << "Ctrl+Up" << "<root>" << 64 << "rok,1";
-        QTest::newRow("nothing selected") << none << "" << "Ctrl+Down" << "" << 0 << "rok,3";
-        QTest::newRow("Shift+Ctrl+Down") << none << "a.jpg" << "Shift+Ctrl+Down" << "a.jpg"
-                                         << 56 << "rok,3";
+        QTest::newRow("folder never shown: its next sibling") << none << "sub1"
+                                                              << "Ctrl+Down"
+                                                              << "sub2" << 64 << "rok,3";
+        QTest::newRow("folder once expanded: its first entry") << QStringList{"sub1"} << "sub1"
+                                                               << "Ctrl+Down"
+                                                               << "x.jpg" << 40 << "rok,3";
+        QTest::newRow("past a folder into the next") << QStringList{"sub2"} << "sub1"
+                                                     << "Ctrl+Down Ctrl+Down"
+                                                     << "y.jpg" << 48 << "rok,4";
+        QTest::newRow("first in a folder: the folder") << QStringList{"sub1"} << "x.jpg"
+                                                       << "Ctrl+Up"
+                                                       << "sub1" << 40 << "rok,1";
+        QTest::newRow("first in the scans folder: the root") << none << "sub1"
+                                                             << "Ctrl+Up"
+                                                             << "<root>" << 64 << "rok,1";
+        QTest::newRow("after an expanded folder: its last entry") << QStringList{"sub2"} << "a.jpg"
+                                                                  << "Ctrl+Up"
+                                                                  << "y.jpg" << 48 << "rok,1";
+        QTest::newRow("last entry") << none << "b.jpg"
+                                    << "Ctrl+Down"
+                                    << "b.jpg" << 64 << "rok,3";
+        QTest::newRow("root") << none << "<root>"
+                              << "Ctrl+Up"
+                              << "<root>" << 64 << "rok,1";
+        QTest::newRow("nothing selected") << none << ""
+                                          << "Ctrl+Down"
+                                          << "" << 0 << "rok,3";
+        QTest::newRow("Shift+Ctrl+Down") << none << "a.jpg"
+                                         << "Shift+Ctrl+Down"
+                                         << "a.jpg" << 56 << "rok,3";
+        QTest::newRow("while editing") << none << "sub1"
+                                       << "type:18 Ctrl+Down"
+                                       << "sub2" << 64 << "rok,3";
+        QTest::newRow("while editing, up") << QStringList{"sub1"} << "x.jpg"
+                                           << "type:18 Ctrl+Up"
+                                           << "sub1" << 40 << "rok,1";
     }
     void scanStepping()
     {

@@ -26,6 +26,15 @@ void fillFirstRow(IndexWindow &window, const QString &act)
     window.setCell("1 imię", 1, "Jan");
 }
 
+// Swaps the places of births columns (catalogue numbers) and arranges the open grid so.
+void swapPlaces(IndexWindow &window, std::initializer_list<std::pair<int, int>> pairs)
+{
+    for (const auto &[a, b] : pairs)
+        std::swap(Catalogue::definition(IndexKind::Births, a).position,
+                  Catalogue::definition(IndexKind::Births, b).position);
+    window.form.ArrangeColumns(IndexKind::Births);
+}
+
 QStringList filledCells(IndexWindow &window, int row)
 {
     QStringList cells;
@@ -111,15 +120,10 @@ private slots:
         QFETCH(QString, cursor);
         QFETCH(bool, moved);
         IndexWindow window;
-        if (moved) {
-            const IndexKind births = IndexKind::Births;
-            for (const auto &[a, b] :
-                 {std::pair{Catalogue::kYear, Catalogue::scanFileColumn(births)},
-                  std::pair{Catalogue::kRunningNumber, Catalogue::indexerIdColumn(births)}})
-                std::swap(Catalogue::definition(births, a).position,
-                          Catalogue::definition(births, b).position);
-            window.form.ArrangeColumns(births);
-        }
+        if (moved)
+            swapPlaces(window, {{Catalogue::kYear, Catalogue::scanFileColumn(IndexKind::Births)},
+                                {Catalogue::kRunningNumber,
+                                 Catalogue::indexerIdColumn(IndexKind::Births)}});
         window.openScans(window.makeScans({{"s1.jpg", QSize(32, 32)}}));
         if (scanSelected)
             window.clickScan("s1.jpg");
@@ -223,9 +227,7 @@ private slots:
         QFETCH(QString, cell);
         QFETCH(int, rows);
         IndexWindow window;
-        Catalogue::definition(IndexKind::Births, 17).position = 19; // nazwisko matki
-        Catalogue::definition(IndexKind::Births, 19).position = 17; // ID weryfikującego
-        window.form.ArrangeColumns(IndexKind::Births);
+        swapPlaces(window, {{17, 19}}); // "nazwisko matki" last, "ID weryfikującego" in its place
         if (!entry.isEmpty())
             window.dictionary("BDNazwiskaM").add(entry.toUtf8());
         window.setCell("nazwisko matki", 1, "Now");

@@ -136,6 +136,7 @@ bool IndexGrid::editorKeyPress(QKeyEvent *event)
     }
     case Qt::Key_Minus:
     case Qt::Key_Equal:
+    case Qt::Key_Plus: // the equals key types plus without Shift on some layouts
         // The scan's zoom keys work while editing; the keypad's keys are only typing.
         if (!(event->modifiers() & Qt::KeypadModifier))
             emit keyDown(key, event->modifiers());

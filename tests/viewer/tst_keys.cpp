@@ -38,6 +38,7 @@ private slots:
         QTest::newRow("in as far as it goes") << repeated("Alt+=", 5) << 0.25 << "";
         QTest::newRow("out as far as it goes") << repeated("Alt+-", 9) << 2.75 << "";
         QTest::newRow("while editing") << "type:Jan Alt+- Alt+- Alt+=" << 1.25 << "Jan";
+        QTest::newRow("Alt+plus while editing") << "type:Jan Alt++" << 0.75 << "Jan";
         QTest::newRow("keypad minus") << "Alt+Num+-" << 1.0 << "";
         QTest::newRow("keypad plus") << "Alt+Num++" << 1.0 << "";
         QTest::newRow("keypad while editing") << "type:Jan Alt+Num+- Alt+Num++" << 1.0 << "Jan";

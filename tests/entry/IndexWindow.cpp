@@ -5,34 +5,10 @@
 #include "viewer/ScanTree.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
-#include <QKeyEvent>
-#include <QKeySequence>
 #include <QTest>
 
 namespace {
-
-QString keyText(Qt::Key key)
-{
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return QStringLiteral("\r");
-    case Qt::Key_Tab:
-        return QStringLiteral("\t");
-    case Qt::Key_Backspace:
-        return QStringLiteral("\b");
-    case Qt::Key_Minus:
-        return QStringLiteral("-");
-    case Qt::Key_Equal:
-        return QStringLiteral("=");
-    case Qt::Key_Plus:
-        return QStringLiteral("+");
-    default:
-        return {};
-    }
-}
 
 QModelIndex findEntry(const QAbstractItemModel &model, const QModelIndex &parent,
                       const QString &text)
@@ -70,7 +46,7 @@ IndexWindow::IndexWindow(IndexKind kind) : form(prompter)
     if (!QTest::qWaitForWindowActive(&form))
         qFatal("main window not active");
     prompter.answerFile(dir.filePath(QStringLiteral("index") + kindInfo(kind).extension));
-    QAction *command = kind == IndexKind::Births     ? form.MI_NewBirths
+    QAction *command = kind == IndexKind::Births      ? form.MI_NewBirths
                        : kind == IndexKind::Marriages ? form.MenuItem4
                                                       : form.MenuItem5;
     command->trigger();
@@ -107,44 +83,14 @@ void IndexWindow::setCell(const QString &caption, int row, const QString &text)
 
 QString IndexWindow::cursor()
 {
-    return grid().columnTitle(grid().currentColumn()) + u',' +
-           QString::number(grid().currentRow());
-}
-
-void IndexWindow::press(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text)
-{
-    QKeyEvent event(QEvent::KeyPress, key, modifiers,
-                    text.isNull() ? keyText(key) : text);
-    QApplication::sendEvent(QApplication::focusWidget(), &event);
-}
-
-void IndexWindow::release(Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    QKeyEvent event(QEvent::KeyRelease, key, modifiers, keyText(key));
-    QApplication::sendEvent(QApplication::focusWidget(), &event);
-}
-
-void IndexWindow::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    press(key, modifiers);
-    release(key, modifiers);
-}
-
-void IndexWindow::type(const QString &text)
-{
-    for (QChar ch : text) {
-        const Qt::Key key = Qt::Key(ch.toUpper().unicode());
-        const Qt::KeyboardModifiers modifiers = ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
-        press(key, modifiers, QString(ch));
-        release(key, modifiers);
-    }
+    return grid().columnTitle(grid().currentColumn()) + u',' + QString::number(grid().currentRow());
 }
 
 void IndexWindow::run(const QString &script)
 {
     for (const QString &step : script.split(u' ', Qt::SkipEmptyParts)) {
         if (step.startsWith(QLatin1String("type:"))) {
-            type(step.mid(5));
+            Keyboard::type(step.mid(5));
             continue;
         }
         if (step.startsWith(QLatin1String("click:"))) {
@@ -154,26 +100,13 @@ void IndexWindow::run(const QString &script)
         const bool pressOnly = step.startsWith(QLatin1String("press:"));
         const bool releaseOnly = step.startsWith(QLatin1String("release:"));
         const QString keys = pressOnly || releaseOnly ? step.section(u':', 1) : step;
-        Qt::Key key = Qt::Key_unknown;
-        Qt::KeyboardModifiers modifiers;
-        // A modifier key on its own is no key sequence.
-        if (keys == QLatin1String("Shift")) {
-            key = Qt::Key_Shift;
-        } else if (keys == QLatin1String("Alt")) {
-            key = Qt::Key_Alt;
-        } else {
-            const QKeySequence sequence = QKeySequence::fromString(keys);
-            if (sequence.isEmpty())
-                qFatal("unknown step %s", qPrintable(step));
-            key = sequence[0].key();
-            modifiers = sequence[0].keyboardModifiers();
-        }
-        if (key == Qt::Key_Tab && (modifiers & Qt::ShiftModifier))
-            key = Qt::Key_Backtab;
+        const QKeyCombination combination = Keyboard::parse(keys);
+        const Qt::Key key = combination.key();
+        const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
         if (!releaseOnly)
-            press(key, modifiers);
+            Keyboard::press(key, modifiers);
         if (!pressOnly)
-            release(key, modifiers);
+            Keyboard::release(key, modifiers);
     }
 }
 
@@ -225,7 +158,7 @@ void IndexWindow::expandScanFolder(const QString &name)
     ScanTree &tree = *form.STV_Skany;
     const QModelIndex entry = findEntry(*tree.model(), {}, name);
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(entry).center());
-    key(Qt::Key_Right);
+    Keyboard::key(Qt::Key_Right);
     backToGrid();
 }
 
@@ -250,7 +183,8 @@ QStringList IndexWindow::dictionaryContents()
         for (const NameDictionaryEntry &entry : (form.dictionaries.*member).entries())
             texts << QString::fromUtf8(entry.BDTekst);
         if (!texts.isEmpty())
-            contents << QLatin1String(name) + QStringLiteral(": ") + texts.join(QStringLiteral(", "));
+            contents << QLatin1String(name) + QStringLiteral(": ") +
+                            texts.join(QStringLiteral(", "));
     }
     return contents;
 }

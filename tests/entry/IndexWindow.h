@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TForm1.h"
+#include "support/Keyboard.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSettings.h"
 
@@ -28,10 +29,6 @@ public:
     // "caption,row" of the current cell.
     QString cursor();
 
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}, const QString &text = {});
-    void release(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
-    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
-    void type(const QString &text);
     // Steps separated by spaces: keys as QKeySequence writes them ("Alt+Down", "Shift+Tab"),
     // "type:text", "press:<key>" and "release:<key>" (one half of a key stroke), and
     // "click:caption,row" for a caption without spaces.

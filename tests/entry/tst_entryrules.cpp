@@ -75,7 +75,7 @@ private slots:
         QFETCH(QString, cell);
         IndexWindow window;
         window.clickCell(caption, 1);
-        window.type(typed);
+        Keyboard::type(typed);
         QCOMPARE(window.cell(caption, 1), cell);
     }
 
@@ -200,7 +200,7 @@ private slots:
         window.form.ArrangeColumns(IndexKind::Births);
         configure(window, true, true, "77");
         fillFirstRow(window, "45");
-        window.key(Qt::Key_End);
+        Keyboard::key(Qt::Key_End);
         window.run(script);
         QCOMPARE(window.grid().RowCount(), rows);
         QCOMPARE(window.cursor(), cursor);
@@ -268,7 +268,7 @@ private slots:
         QFETCH(QStringList, dictionaries);
         IndexWindow window(kind);
         window.clickCell(caption, 1);
-        window.type(typed);
+        Keyboard::type(typed);
         // While the editor is open, on Enter, and on the cell again without an edit.
         QTest::mouseClick(window.form.PaintBox1, Qt::LeftButton);
         window.run("Return Left");

@@ -1,8 +1,8 @@
 #include "GridHarness.h"
 
 #include "grid/CellEditor.h"
+#include "support/Keyboard.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QTest>
@@ -13,31 +13,6 @@ namespace {
 QString keyName(int key)
 {
     return QKeySequence(key).toString();
-}
-
-QString keyText(Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return QStringLiteral("\r");
-    case Qt::Key_Tab:
-        return QStringLiteral("\t");
-    case Qt::Key_Backspace:
-        return QStringLiteral("\b");
-    case Qt::Key_Escape:
-        return QStringLiteral("\x1b");
-    case Qt::Key_Minus:
-        return QStringLiteral("-");
-    case Qt::Key_Equal:
-        return QStringLiteral("=");
-    default:
-        if (key >= Qt::Key_A && key <= Qt::Key_Z && !(modifiers & Qt::ControlModifier))
-            return QString(QChar(modifiers & Qt::ShiftModifier ? key : key + 32));
-        if (key >= Qt::Key_0 && key <= Qt::Key_9)
-            return QString(QChar(key));
-        return {};
-    }
 }
 
 } // namespace
@@ -114,55 +89,19 @@ GridHarness::GridHarness(const QStringList &rows, const QList<int> &hiddenColumn
 
 GridHarness::~GridHarness() = default;
 
-void GridHarness::press(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text)
-{
-    QKeyEvent event(QEvent::KeyPress, key, modifiers,
-                    text.isNull() ? keyText(key, modifiers) : text);
-    QApplication::sendEvent(QApplication::focusWidget(), &event);
-}
-
-void GridHarness::release(Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    QKeyEvent event(QEvent::KeyRelease, key, modifiers, keyText(key, modifiers));
-    QApplication::sendEvent(QApplication::focusWidget(), &event);
-}
-
-void GridHarness::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    press(key, modifiers);
-    release(key, modifiers);
-}
-
-void GridHarness::type(const QString &text)
-{
-    for (QChar ch : text) {
-        const Qt::Key key = ch.unicode() < 128 ? Qt::Key(ch.toUpper().unicode()) : Qt::Key_unknown;
-        const Qt::KeyboardModifiers modifiers = ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
-        press(key, modifiers, QString(ch));
-        release(key, modifiers);
-    }
-}
-
 void GridHarness::run(const QString &script)
 {
     for (const QString &step : script.split(' ', Qt::SkipEmptyParts)) {
         if (step.startsWith(QLatin1String("type:"))) {
-            type(step.mid(5));
+            Keyboard::type(step.mid(5));
         } else if (step.startsWith(QLatin1String("click:"))) {
             const QStringList at = step.mid(6).split(',');
             click(at[0].toInt(), at[1].toInt());
         } else if (step == QLatin1String("deny") || step == QLatin1String("allow")) {
             allowMoves = step == QLatin1String("allow");
         } else {
-            const QKeySequence sequence = QKeySequence::fromString(step);
-            if (sequence.isEmpty())
-                qFatal("unknown step %s", qPrintable(step));
-            const QKeyCombination combination = sequence[0];
-            Qt::Key key = combination.key();
-            const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
-            if (key == Qt::Key_Tab && (modifiers & Qt::ShiftModifier))
-                key = Qt::Key_Backtab;
-            this->key(key, modifiers);
+            const QKeyCombination combination = Keyboard::parse(step);
+            Keyboard::key(combination.key(), combination.keyboardModifiers());
         }
     }
 }

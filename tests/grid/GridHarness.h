@@ -21,13 +21,9 @@ public:
     QLineEdit &other() { return *m_other; }
     QWidget &window() { return *m_window; }
 
-    // Keys go to whatever widget has the focus at that moment, as the real keyboard does.
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}, const QString &text = {});
-    void release(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
-    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
-    void type(const QString &text);
     void click(int col, int row);
     void doubleClick(int col, int row);
+    // Keys go to whatever widget has the focus, as from a keyboard (support/Keyboard.h).
     // Steps separated by spaces: key names as QKeySequence writes them ("Shift+Tab",
     // "Alt+Down"), "type:text", "click:col,row", "deny" and "allow" (select-cell answers).
     void run(const QString &script);

@@ -1,6 +1,7 @@
 #include "GridHarness.h"
 
 #include "grid/CellEditor.h"
+#include "support/Keyboard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,7 +39,7 @@ private slots:
         GridHarness h({"abc|def"});
         QVERIFY(h.grid().setCurrentCell(1, 1));
         h.log.clear();
-        h.type(typed);
+        Keyboard::type(typed);
         QVERIFY(h.grid().isEditing());
         QCOMPARE(QApplication::focusWidget(), h.grid().cellEditor());
         QCOMPARE(h.grid().cellEditor()->text(), typed);
@@ -65,7 +66,7 @@ private slots:
         QVERIFY(h.grid().setCurrentCell(1, 1));
         h.log.clear();
         if (how == "F2")
-            h.key(Qt::Key_F2);
+            Keyboard::key(Qt::Key_F2);
         else
             h.doubleClick(0, 2);
         QVERIFY(h.grid().isEditing());
@@ -85,10 +86,10 @@ private slots:
                 ch = QChar();
         });
         QVERIFY(h.grid().setCurrentCell(0, 1));
-        h.type("1");
+        Keyboard::type("1");
         QVERIFY(!h.grid().isEditing());
         QCOMPARE(h.grid().cell(0, 1), "abc");
-        h.type("2x3y4");
+        Keyboard::type("2x3y4");
         QCOMPARE(h.grid().cell(0, 1), "xy");
         QCOMPARE(h.log.filter("keyPress").size(), 6);
     }
@@ -108,9 +109,9 @@ private slots:
         QFETCH(QString, pasted);
         QFETCH(QByteArray, cell);
         GridHarness h({"abc"});
-        h.type("y");
+        Keyboard::type("y");
         QApplication::clipboard()->setText(pasted);
-        h.key(Qt::Key_V, Qt::ControlModifier);
+        Keyboard::key(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(h.grid().cell(0, 1), cell);
         QCOMPARE(h.log.last(), "edit 0,1 " + QString::fromUtf8(cell));
     }
@@ -289,7 +290,7 @@ private slots:
         h.run(opening);
         QVERIFY(h.grid().isEditing());
         h.log.clear();
-        h.press(key, modifiers);
+        Keyboard::press(key, modifiers);
         QCOMPARE(h.log.filter("keyDown"), keyDown);
         QCOMPARE(h.grid().cell(1, 2), text.toUtf8());
         QVERIFY(h.grid().isEditing());
@@ -303,7 +304,7 @@ private slots:
     {
         GridHarness h({"a"});
         h.run("type:xyz");
-        h.press(Qt::Key_Left, Qt::AltModifier);
+        Keyboard::press(Qt::Key_Left, Qt::AltModifier);
         QCOMPARE(h.grid().cellEditor()->cursorPosition(), 2);
         QVERIFY(h.log.filter("keyDown Left").isEmpty());
     }

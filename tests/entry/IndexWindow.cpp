@@ -1,5 +1,7 @@
 #include "IndexWindow.h"
 
+#include "DictionaryNames.h"
+
 #include "grid/IndexGrid.h"
 #include "viewer/ScanFixtures.h"
 #include "viewer/ScanTree.h"
@@ -22,20 +24,6 @@ QModelIndex findEntry(const QAbstractItemModel &model, const QModelIndex &parent
     }
     return {};
 }
-
-using DictionaryMember = NameDictionary Dictionaries::*;
-const std::pair<const char *, DictionaryMember> kDictionaries[] = {
-    {"BDImiona", &Dictionaries::BDImiona},
-    {"BDImionaK", &Dictionaries::BDImionaK},
-    {"BDImionaO", &Dictionaries::BDImionaO},
-    {"BDImionaM", &Dictionaries::BDImionaM},
-    {"BDNazwiskaOrg", &Dictionaries::BDNazwiskaOrg},
-    {"BDNazwiskaOrgK", &Dictionaries::BDNazwiskaOrgK},
-    {"BDNazwiskaWsp", &Dictionaries::BDNazwiskaWsp},
-    {"BDNazwiskaWspK", &Dictionaries::BDNazwiskaWspK},
-    {"BDNazwiskaM", &Dictionaries::BDNazwiskaM},
-    {"BDMiejscowosc", &Dictionaries::BDMiejscowosc},
-};
 
 } // namespace
 
@@ -169,8 +157,8 @@ QString IndexWindow::selectedScan()
 
 NameDictionary &IndexWindow::dictionary(const QString &name)
 {
-    for (const auto &[dictionaryName, member] : kDictionaries)
-        if (name == QLatin1String(dictionaryName))
+    for (const auto &[dictionaryName, member] : dictionariesByName())
+        if (name.toLatin1() == dictionaryName)
             return form.dictionaries.*member;
     qFatal("no dictionary %s", qPrintable(name));
 }
@@ -178,12 +166,12 @@ NameDictionary &IndexWindow::dictionary(const QString &name)
 QStringList IndexWindow::dictionaryContents()
 {
     QStringList contents;
-    for (const auto &[name, member] : kDictionaries) {
+    for (const auto &[name, member] : dictionariesByName()) {
         QStringList texts;
         for (const NameDictionaryEntry &entry : (form.dictionaries.*member).entries())
             texts << QString::fromUtf8(entry.BDTekst);
         if (!texts.isEmpty())
-            contents << QLatin1String(name) + QStringLiteral(": ") +
+            contents << QString::fromLatin1(name) + QStringLiteral(": ") +
                             texts.join(QStringLiteral(", "));
     }
     return contents;

@@ -1,45 +1,25 @@
-#include "entry/Dictionaries.h"
+#include "DictionaryNames.h"
 #include "model/Catalogue.h"
 
 #include <QTest>
 
-#include <map>
-
 namespace {
 
-using Member = NameDictionary Dictionaries::*;
 using KeyToName = QMap<QByteArray, QByteArray>;
-
-const std::map<QByteArray, Member> &byName()
-{
-    static const std::map<QByteArray, Member> names = {
-        {"BDImiona", &Dictionaries::BDImiona},
-        {"BDImionaK", &Dictionaries::BDImionaK},
-        {"BDImionaO", &Dictionaries::BDImionaO},
-        {"BDImionaM", &Dictionaries::BDImionaM},
-        {"BDNazwiskaOrg", &Dictionaries::BDNazwiskaOrg},
-        {"BDNazwiskaOrgK", &Dictionaries::BDNazwiskaOrgK},
-        {"BDNazwiskaWsp", &Dictionaries::BDNazwiskaWsp},
-        {"BDNazwiskaWspK", &Dictionaries::BDNazwiskaWspK},
-        {"BDNazwiskaM", &Dictionaries::BDNazwiskaM},
-        {"BDMiejscowosc", &Dictionaries::BDMiejscowosc},
-    };
-    return names;
-}
 
 QByteArray nameOf(const Dictionaries &all, const NameDictionary *dictionary)
 {
-    for (const auto &[name, member] : byName())
+    for (const auto &[name, member] : dictionariesByName())
         if (&(all.*member) == dictionary)
             return name;
     return "none";
 }
 
-// Names of the dictionaries holding entries, in the order of byName().
+// Names of the dictionaries holding entries, in the order of dictionariesByName().
 QByteArrayList filled(const Dictionaries &all)
 {
     QByteArrayList names;
-    for (const auto &[name, member] : byName())
+    for (const auto &[name, member] : dictionariesByName())
         if ((all.*member).size() > 0)
             names.append(name);
     return names;
@@ -48,7 +28,7 @@ QByteArrayList filled(const Dictionaries &all)
 QByteArrayList allNames()
 {
     QByteArrayList names;
-    for (const auto &entry : byName())
+    for (const auto &entry : dictionariesByName())
         names.append(entry.first);
     return names;
 }
@@ -156,7 +136,7 @@ private slots:
         QFETCH(IndexKind, kind);
         QFETCH(QByteArrayList, kept);
         Dictionaries all;
-        for (const auto &[name, member] : byName())
+        for (const auto &[name, member] : dictionariesByName())
             (all.*member).add(name);
         all.ResetDictionaries(kind);
         QCOMPARE(filled(all), kept);
@@ -200,7 +180,7 @@ private slots:
         QByteArrayList expected = allNames();
         expected.removeIf([&](const QByteArray &name) { return !births.contains(name); });
         QCOMPARE(filled(all), expected);
-        for (const auto &[name, member] : byName())
+        for (const auto &[name, member] : dictionariesByName())
             if (births.contains(name))
                 QCOMPARE((all.*member).size(), 5);
         QCOMPARE(texts(all.BDNazwiskaWsp),

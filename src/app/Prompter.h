@@ -15,9 +15,9 @@ public:
 
     // A file dialog. The filter is in the "Description|pattern|Description|pattern" form.
     struct FileRequest {
-        QString title;          // empty: the toolkit's own title
+        QString title; // empty: the toolkit's own title
         QString filter;
-        QString defaultSuffix;  // without the leading dot, e.g. "b.csv"
+        QString defaultSuffix; // without the leading dot, e.g. "b.csv"
         bool confirmOverwrite = false;
         bool hideReadOnly = false;
         bool noReadOnlyReturn = false; // a read-only file is refused, the dialog stays

@@ -31,8 +31,8 @@ public:
     explicit TForm1(Prompter &prompter, QWidget *parent = nullptr);
     ~TForm1() override;
 
-    static const QString kStartCaption;   // "KRQ Wpisownik v1.01"
-    static const QString kTitlePrefix;    // "KRQ Wpisownik v0.97 alpha"
+    static const QString kStartCaption; // "KRQ Wpisownik v1.01"
+    static const QString kTitlePrefix;  // "KRQ Wpisownik v0.97 alpha"
 
     // --- Application shell (app/TForm1.cpp) ---
     void FormCreate();
@@ -112,15 +112,15 @@ public:
     QAction *MenuItem7 = nullptr;      // "Skróty klawiaturowe"
     QAction *MenuItem8 = nullptr;      // "O programie..."
 
-    QSplitter *Splitter1 = nullptr; // between the upper area and the index grid
-    QSplitter *Splitter2 = nullptr; // between the left panel and the scan view
-    QWidget *Panel1 = nullptr;      // left panel: scans tree and zoom buttons; hidden at start
-    ScanView *PaintBox1 = nullptr;  // scan view
-    ScanTree *STV_Skany = nullptr;  // scans tree, in Panel1 above Panel2
-    QWidget *Panel2 = nullptr;      // strip of the zoom buttons at the bottom of Panel1
+    QSplitter *Splitter1 = nullptr;      // between the upper area and the index grid
+    QSplitter *Splitter2 = nullptr;      // between the left panel and the scan view
+    QWidget *Panel1 = nullptr;           // left panel: scans tree and zoom buttons; hidden at start
+    ScanView *PaintBox1 = nullptr;       // scan view
+    ScanTree *STV_Skany = nullptr;       // scans tree, in Panel1 above Panel2
+    QWidget *Panel2 = nullptr;           // strip of the zoom buttons at the bottom of Panel1
     QToolButton *SpeedButton1 = nullptr; // "+"
     QToolButton *SpeedButton2 = nullptr; // "-"
-    IndexGrid *SGIndeks = nullptr;  // the open index; bottom of Splitter1, hidden at start
+    IndexGrid *SGIndeks = nullptr;       // the open index; bottom of Splitter1, hidden at start
 
     // Column settings dialogs, one per kind.
     TFUstUrodzenia *FUstUrodzenia = nullptr;

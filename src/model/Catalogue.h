@@ -48,7 +48,7 @@ bool positionsArePermutation(IndexKind kind);
 constexpr int kRunningNumber = 1;
 constexpr int kYear = 2;
 constexpr int kActNumber = 3;
-int scanFileColumn(IndexKind kind);     // 12, 16, 12
-int indexerIdColumn(IndexKind kind);    // 18, 25, 18
+int scanFileColumn(IndexKind kind);  // 12, 16, 12
+int indexerIdColumn(IndexKind kind); // 18, 25, 18
 
 } // namespace Catalogue

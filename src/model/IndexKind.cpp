@@ -4,15 +4,26 @@
 
 namespace {
 
-const KindInfo kBirths{IndexKind::Births, 'B', "b_", ".b.csv",
+const KindInfo kBirths{IndexKind::Births,
+                       'B',
+                       "b_",
+                       ".b.csv",
                        QStringLiteral("Indeksy urodzeń (*.b.csv)|*.b.csv"),
-                       QStringLiteral("Urodzenia"), QStringLiteral("Kolumny indeksów urodzeń")};
-const KindInfo kMarriages{IndexKind::Marriages, 'M', "m_", ".m.csv",
+                       QStringLiteral("Urodzenia"),
+                       QStringLiteral("Kolumny indeksów urodzeń")};
+const KindInfo kMarriages{IndexKind::Marriages,
+                          'M',
+                          "m_",
+                          ".m.csv",
                           QStringLiteral("Indeksy małżeństw (*.m.csv)|*.m.csv"),
                           QStringLiteral("Malzenstwa"),
                           QStringLiteral("Kolumny indeksów małżeństw")};
-const KindInfo kDeaths{IndexKind::Deaths, 'D', "d_", ".d.csv",
-                       QStringLiteral("Indeksy zgonów (*.d.csv)|*.d.csv"), QStringLiteral("Zgony"),
+const KindInfo kDeaths{IndexKind::Deaths,
+                       'D',
+                       "d_",
+                       ".d.csv",
+                       QStringLiteral("Indeksy zgonów (*.d.csv)|*.d.csv"),
+                       QStringLiteral("Zgony"),
                        QStringLiteral("Kolumny indeksów zgonów")};
 
 } // namespace

@@ -9,11 +9,11 @@ enum class IndexKind : unsigned char { None = 0, Births = 'B', Marriages = 'M', 
 struct KindInfo {
     IndexKind kind;
     char letter;
-    const char *keyPrefix;      // "b_", "m_", "d_"
-    const char *extension;      // ".b.csv", ...
-    QString saveFilter;         // filter of the save dialog, "Description|pattern"
-    QString settingsSubKey;     // last part of "Kolumny/<sub-key>" in the settings store
-    QString groupCaption;       // caption of the kind's column settings dialog group
+    const char *keyPrefix;  // "b_", "m_", "d_"
+    const char *extension;  // ".b.csv", ...
+    QString saveFilter;     // filter of the save dialog, "Description|pattern"
+    QString settingsSubKey; // last part of "Kolumny/<sub-key>" in the settings store
+    QString groupCaption;   // caption of the kind's column settings dialog group
 };
 
 // The three kinds, in the order births, marriages, deaths.

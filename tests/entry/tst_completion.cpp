@@ -32,51 +32,70 @@ private slots:
         const QStringList nowak{"BDNazwiskaWsp=Nowakowski", "BDNazwiskaWsp=Nowak"};
         const IndexKind births = IndexKind::Births;
         QTest::newRow("first in order") << births << "nazwisko (wsp)" << nowak << ""
-                                        << "type:N" << "N[owak]";
+                                        << "type:N"
+                                        << "N[owak]";
         QTest::newRow("longer prefix") << births << "nazwisko (wsp)" << nowak << ""
-                                       << "type:Nowako" << "Nowako[wski]";
+                                       << "type:Nowako"
+                                       << "Nowako[wski]";
         QTest::newRow("typed letter case kept") << births << "nazwisko (wsp)" << nowak << ""
-                                                << "type:nOW" << "nOW[ak]";
+                                                << "type:nOW"
+                                                << "nOW[ak]";
         QTest::newRow("no entry begins so") << births << "nazwisko (wsp)" << nowak << ""
-                                            << "type:Xyz" << "Xyz|";
+                                            << "type:Xyz"
+                                            << "Xyz|";
         QTest::newRow("other column's dictionary") << births << "nazwisko (org)" << nowak << ""
-                                                   << "type:N" << "N|";
+                                                   << "type:N"
+                                                   << "N|";
         QStringList everywhere;
-        for (const char *name : {"BDImiona", "BDImionaK", "BDImionaO", "BDImionaM",
-                                 "BDNazwiskaOrg", "BDNazwiskaOrgK", "BDNazwiskaWsp",
-                                 "BDNazwiskaWspK", "BDNazwiskaM", "BDMiejscowosc"})
+        for (const char *name :
+             {"BDImiona", "BDImionaK", "BDImionaO", "BDImionaM", "BDNazwiskaOrg", "BDNazwiskaOrgK",
+              "BDNazwiskaWsp", "BDNazwiskaWspK", "BDNazwiskaM", "BDMiejscowosc"})
             everywhere << QLatin1String(name) + QStringLiteral("=Nowak");
-        QTest::newRow("remarks") << births << "uwagi" << everywhere << "" << "type:N" << "N|";
+        QTest::newRow("remarks") << births << "uwagi" << everywhere << ""
+                                 << "type:N"
+                                 << "N|";
         const QStringList firstNames{"BDImiona=Jan", "BDImionaK=Janina"};
         const IndexKind marriages = IndexKind::Marriages;
         QTest::newRow("woman's first name") << marriages << "1 imię (k)" << firstNames << ""
-                                            << "type:Ja" << "Ja[nina]";
+                                            << "type:Ja"
+                                            << "Ja[nina]";
         QTest::newRow("man's first name") << marriages << "1 imię (m)" << firstNames << ""
-                                          << "type:Ja" << "Ja[n]";
+                                          << "type:Ja"
+                                          << "Ja[n]";
         QTest::newRow("no woman's name for a man")
-            << marriages << "1 imię (m)" << QStringList{"BDImionaK=Janina"} << "" << "type:Ja"
+            << marriages << "1 imię (m)" << QStringList{"BDImionaK=Janina"} << ""
+            << "type:Ja"
             << "Ja|";
-        QTest::newRow("Backspace removes the proposal")
-            << births << "nazwisko (wsp)" << nowak << "" << "type:No Backspace" << "No|";
-        QTest::newRow("next character proposes again")
-            << births << "nazwisko (wsp)" << nowak << "" << "type:No Backspace type:w"
-            << "Now[ak]";
-        QTest::newRow("Shift released over a proposal")
-            << births << "nazwisko (wsp)" << nowak << "" << "type:No release:Shift" << "No[wak]";
+        QTest::newRow("Backspace removes the proposal") << births << "nazwisko (wsp)" << nowak << ""
+                                                        << "type:No Backspace"
+                                                        << "No|";
+        QTest::newRow("next character proposes again") << births << "nazwisko (wsp)" << nowak << ""
+                                                       << "type:No Backspace type:w"
+                                                       << "Now[ak]";
+        QTest::newRow("Shift released over a proposal") << births << "nazwisko (wsp)" << nowak << ""
+                                                        << "type:No release:Shift"
+                                                        << "No[wak]";
         QTest::newRow("typed in the middle")
             << births << "nazwisko (wsp)" << QStringList{"BDNazwiskaWsp=Nowakowski"} << ""
-            << "type:Nwak Left Left Left type:o" << "Nowak[owski]";
+            << "type:Nwak Left Left Left type:o"
+            << "Nowak[owski]";
         QTest::newRow("Shift released in the middle")
             << births << "nazwisko (wsp)" << QStringList{"BDNazwiskaWsp=Nowakowski"} << ""
-            << "type:Nowak Backspace Left Left release:Shift" << "Nowak[owski]";
+            << "type:Nowak Backspace Left Left release:Shift"
+            << "Nowak[owski]";
         QTest::newRow("whole entry typed") << births << "nazwisko (wsp)" << nowak << ""
-                                           << "type:Nowak Left Left release:Shift" << "Nowak|";
+                                           << "type:Nowak Left Left release:Shift"
+                                           << "Nowak|";
         QTest::newRow("editor opened on a filled cell")
-            << births << "nazwisko (wsp)" << nowak << "Now" << "F2 release:Shift" << "[Now]";
-        QTest::newRow("... until the text changes")
-            << births << "nazwisko (wsp)" << nowak << "Now" << "F2 End type:a" << "Nowa[k]";
+            << births << "nazwisko (wsp)" << nowak << "Now"
+            << "F2 release:Shift"
+            << "[Now]";
+        QTest::newRow("... until the text changes") << births << "nazwisko (wsp)" << nowak << "Now"
+                                                    << "F2 End type:a"
+                                                    << "Nowa[k]";
         QTest::newRow("Polish letters count as one")
-            << births << "1 imię" << QStringList{"BDImiona=Łukasz"} << "" << "type:Łu"
+            << births << "1 imię" << QStringList{"BDImiona=Łukasz"} << ""
+            << "type:Łu"
             << "Łu[kasz]";
     }
     void proposesFromTheColumnsDictionary()

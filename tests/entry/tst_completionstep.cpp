@@ -39,36 +39,33 @@ private slots:
         QTest::addColumn<EditorText>("before");
         QTest::addColumn<std::optional<EditorText>>("after");
         const QStringList nowak{"Nowakowski", "Nowak"};
-        QTest::newRow("first in order") << nowak << int(Qt::Key_N) << EditorText{"N", 1, 0}
-                                        << editor("Nowak", 1, 4);
-        QTest::newRow("longer prefix") << nowak << int(Qt::Key_O) << EditorText{"Nowako", 6, 0}
-                                       << editor("Nowakowski", 6, 4);
-        QTest::newRow("typed case kept") << nowak << int(Qt::Key_O)
-                                         << EditorText{"nOWAKO", 6, 0}
-                                         << editor("nOWAKOwski", 6, 4);
-        QTest::newRow("whole entry typed") << nowak << int(Qt::Key_K)
-                                           << EditorText{"Nowak", 5, 0} << editor("Nowak", 5, 0);
-        QTest::newRow("no entry begins so") << nowak << int(Qt::Key_Z)
-                                            << EditorText{"Xyz", 3, 0} << none();
-        QTest::newRow("proposal set again") << nowak << int(Qt::Key_Shift)
-                                            << EditorText{"Nowak", 1, 4}
-                                            << editor("Nowak", 1, 4);
+        QTest::newRow("first in order")
+            << nowak << int(Qt::Key_N) << EditorText{"N", 1, 0} << editor("Nowak", 1, 4);
+        QTest::newRow("longer prefix")
+            << nowak << int(Qt::Key_O) << EditorText{"Nowako", 6, 0} << editor("Nowakowski", 6, 4);
+        QTest::newRow("typed case kept")
+            << nowak << int(Qt::Key_O) << EditorText{"nOWAKO", 6, 0} << editor("nOWAKOwski", 6, 4);
+        QTest::newRow("whole entry typed")
+            << nowak << int(Qt::Key_K) << EditorText{"Nowak", 5, 0} << editor("Nowak", 5, 0);
+        QTest::newRow("no entry begins so")
+            << nowak << int(Qt::Key_Z) << EditorText{"Xyz", 3, 0} << none();
+        QTest::newRow("proposal set again")
+            << nowak << int(Qt::Key_Shift) << EditorText{"Nowak", 1, 4} << editor("Nowak", 1, 4);
         QTest::newRow("cursor inside: whole text is the prefix")
             << QStringList{"Nowakowski"} << int(Qt::Key_Shift) << EditorText{"Nowak", 2, 0}
             << editor("Nowakowski", 5, 5);
         QTest::newRow("selection inside: text before it is the prefix")
-            << nowak << int(Qt::Key_Shift) << EditorText{"Noxyz", 2, 2}
-            << editor("Nowak", 2, 3);
-        QTest::newRow("cursor at the start") << nowak << int(Qt::Key_Shift)
-                                             << EditorText{"N", 0, 0} << editor("Nowak", 1, 4);
+            << nowak << int(Qt::Key_Shift) << EditorText{"Noxyz", 2, 2} << editor("Nowak", 2, 3);
+        QTest::newRow("cursor at the start")
+            << nowak << int(Qt::Key_Shift) << EditorText{"N", 0, 0} << editor("Nowak", 1, 4);
         QTest::newRow("empty prefix before a selection")
             << nowak << int(Qt::Key_Shift) << EditorText{"Nowak", 0, 2} << none();
-        QTest::newRow("whole text selected") << nowak << int(Qt::Key_Shift)
-                                             << EditorText{"Now", 0, 3} << none();
-        QTest::newRow("empty text") << nowak << int(Qt::Key_Shift) << EditorText{"", 0, 0}
-                                    << none();
-        QTest::newRow("empty dictionary") << QStringList{} << int(Qt::Key_N)
-                                          << EditorText{"N", 1, 0} << none();
+        QTest::newRow("whole text selected")
+            << nowak << int(Qt::Key_Shift) << EditorText{"Now", 0, 3} << none();
+        QTest::newRow("empty text")
+            << nowak << int(Qt::Key_Shift) << EditorText{"", 0, 0} << none();
+        QTest::newRow("empty dictionary")
+            << QStringList{} << int(Qt::Key_N) << EditorText{"N", 1, 0} << none();
         // Characters, not bytes: Ł takes two bytes.
         QTest::newRow("Polish letters") << QStringList{"Łukasz"} << int(Qt::Key_U)
                                         << EditorText{"Łu", 2, 0} << editor("Łukasz", 2, 4);
@@ -77,8 +74,8 @@ private slots:
             << editor("Żółkiewski", 1, 9);
         // The entry was cut to 30 bytes and the prefix is compared by its first 30.
         QTest::newRow("prefix longer than the entry")
-            << QStringList{QString(35, 'a')} << int(Qt::Key_A) << EditorText{QString(32, 'a'), 32, 0}
-            << editor(QString(32, 'a'), 32, 0);
+            << QStringList{QString(35, 'a')} << int(Qt::Key_A)
+            << EditorText{QString(32, 'a'), 32, 0} << editor(QString(32, 'a'), 32, 0);
     }
     void afterKeyRelease()
     {
@@ -102,8 +99,7 @@ private slots:
     {
         QFETCH(int, key);
         const NameDictionary dictionary = dictionaryOf({"Nowak"});
-        QCOMPARE(CompletionStep::afterKeyRelease(key, EditorText{"No", 2, 0}, &dictionary),
-                 none());
+        QCOMPARE(CompletionStep::afterKeyRelease(key, EditorText{"No", 2, 0}, &dictionary), none());
         QVERIFY(CompletionStep::afterKeyRelease(Qt::Key_O, EditorText{"No", 2, 0}, &dictionary));
     }
 

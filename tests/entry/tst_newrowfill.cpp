@@ -87,9 +87,9 @@ private slots:
         QTest::addColumn<bool>("scanSelected");
         QTest::addColumn<QStringList>("writes"); // in the order they are made
         const QByteArrayList row{"1867", "45", "9", "12", "a.jpg"};
-        QTest::newRow("both options on") << row << true << true << QByteArray("77") << true
-                                         << QStringList{"0=1867", "1=46", "2=77", "3=13",
-                                                        "4=s.jpg"};
+        QTest::newRow("both options on")
+            << row << true << true << QByteArray("77") << true
+            << QStringList{"0=1867", "1=46", "2=77", "3=13", "4=s.jpg"};
         QTest::newRow("both options off") << row << false << false << QByteArray("77") << true
                                           << QStringList{"2=77", "3=13", "4=s.jpg"};
         QTest::newRow("act with a suffix")
@@ -98,9 +98,9 @@ private slots:
         QTest::newRow("nothing to copy or count on")
             << QByteArrayList{"", "", "", "x", ""} << true << true << QByteArray() << false
             << QStringList{};
-        QTest::newRow("leading zeros") << QByteArrayList{"1867", "007", "", "0099", ""} << false
-                                       << true << QByteArray("5") << false
-                                       << QStringList{"1=8", "2=5", "3=100"};
+        QTest::newRow("leading zeros")
+            << QByteArrayList{"1867", "007", "", "0099", ""} << false << true << QByteArray("5")
+            << false << QStringList{"1=8", "2=5", "3=100"};
     }
     void cellsFor()
     {
@@ -128,8 +128,7 @@ private slots:
         cells.insertRows(0, 1);
         cells.setCell(0, 0, "12");
         const NewRowFill::Options options{true, true, "77", QByteArray("s.jpg")};
-        QCOMPARE(described(NewRowFill::cellsFor(cells, 0, RoleColumns{-1, -1, -1, 0, -1},
-                                                options)),
+        QCOMPARE(described(NewRowFill::cellsFor(cells, 0, RoleColumns{-1, -1, -1, 0, -1}, options)),
                  QStringList{"0=13"});
         QCOMPARE(described(NewRowFill::cellsFor(cells, 5, RoleColumns{0, 1, 1, 0, 1}, options)),
                  (QStringList{"1=77", "1=s.jpg"}));

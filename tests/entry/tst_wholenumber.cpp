@@ -21,8 +21,8 @@ private slots:
         QTest::newRow("past the top") << QByteArray("2147483648") << QByteArray();
         QTest::newRow("bottom") << QByteArray("-2147483648") << QByteArray("-2147483647");
         QTest::newRow("past the bottom") << QByteArray("-2147483649") << QByteArray();
-        QTest::newRow("far past 64 bits") << QByteArray("123456789012345678901234567890")
-                                          << QByteArray();
+        QTest::newRow("far past 64 bits")
+            << QByteArray("123456789012345678901234567890") << QByteArray();
         QTest::newRow("empty") << QByteArray() << QByteArray();
         QTest::newRow("sign alone") << QByteArray("-") << QByteArray();
         QTest::newRow("suffix") << QByteArray("45a") << QByteArray();

@@ -53,12 +53,18 @@ private slots:
         for (const auto &[kind, p] : kinds) {
             const char *name = kindInfo(kind).keyPrefix;
             const bool m = kind == IndexKind::Marriages;
-            QTest::addRow("%s lp", name) << kind << Catalogue::kRunningNumber << p + "lp" << InputKind::digits;
-            QTest::addRow("%s rok", name) << kind << Catalogue::kYear << p + "rok" << InputKind::digits;
-            QTest::addRow("%s akt", name) << kind << Catalogue::kActNumber << p + "aktnr" << InputKind::digits;
-            QTest::addRow("%s plik", name) << kind << (m ? 16 : 12) << p + "plik" << InputKind::free_text;
-            QTest::addRow("%s idautor", name) << kind << (m ? 25 : 18) << p + "idautor" << InputKind::digits;
-            QTest::addRow("%s data", name) << kind << (m ? 18 : 14) << p + "data" << InputKind::date;
+            QTest::addRow("%s lp", name)
+                << kind << Catalogue::kRunningNumber << p + "lp" << InputKind::digits;
+            QTest::addRow("%s rok", name)
+                << kind << Catalogue::kYear << p + "rok" << InputKind::digits;
+            QTest::addRow("%s akt", name)
+                << kind << Catalogue::kActNumber << p + "aktnr" << InputKind::digits;
+            QTest::addRow("%s plik", name)
+                << kind << (m ? 16 : 12) << p + "plik" << InputKind::free_text;
+            QTest::addRow("%s idautor", name)
+                << kind << (m ? 25 : 18) << p + "idautor" << InputKind::digits;
+            QTest::addRow("%s data", name)
+                << kind << (m ? 18 : 14) << p + "data" << InputKind::date;
         }
     }
     void addressedColumns()
@@ -69,8 +75,10 @@ private slots:
         QFETCH(InputKind, input);
         QCOMPARE(Catalogue::definition(kind, number).key, key);
         QCOMPARE(Catalogue::definition(kind, number).input_kind, input);
-        QCOMPARE(Catalogue::scanFileColumn(kind), Catalogue::rowWithKey(kind, QByteArray(kindInfo(kind).keyPrefix) + "plik"));
-        QCOMPARE(Catalogue::indexerIdColumn(kind), Catalogue::rowWithKey(kind, QByteArray(kindInfo(kind).keyPrefix) + "idautor"));
+        QCOMPARE(Catalogue::scanFileColumn(kind),
+                 Catalogue::rowWithKey(kind, QByteArray(kindInfo(kind).keyPrefix) + "plik"));
+        QCOMPARE(Catalogue::indexerIdColumn(kind),
+                 Catalogue::rowWithKey(kind, QByteArray(kindInfo(kind).keyPrefix) + "idautor"));
     }
 
     void defaultVisibility()
@@ -107,7 +115,9 @@ private slots:
         QCOMPARE(openDialogFilter(),
                  "Indeksy urodzeń (*.b.csv)|*.b.csv|Indeksy małżeństw (*.m.csv)|*.m.csv|"
                  "Indeksy zgonów (*.d.csv)|*.d.csv");
-        QCOMPARE(kindFromKeyPrefix("\xEF\xBB\xBF" "b_lp"), IndexKind::None);
+        QCOMPARE(kindFromKeyPrefix("\xEF\xBB\xBF"
+                                   "b_lp"),
+                 IndexKind::None);
         QCOMPARE(kindFromKeyPrefix("B_lp"), IndexKind::None);
         QCOMPARE(kindFromKeyPrefix("m_x"), IndexKind::Marriages);
     }

@@ -2,14 +2,14 @@
 
 #include <QTest>
 
-Prompter::Button ScriptedPrompter::ask(const QString &caption, const QString &text,
-                                       Buttons buttons, Button defaultButton)
+Prompter::Button ScriptedPrompter::ask(const QString &caption, const QString &text, Buttons buttons,
+                                       Button defaultButton)
 {
     questions.append({caption, text, buttons, defaultButton});
     if (m_answers.empty()) {
         QTest::qFail(qPrintable(QStringLiteral("unexpected question: ") + caption + u' ' + text),
                      __FILE__, __LINE__);
-        return buttons == Buttons::Ok ? Button::Ok
+        return buttons == Buttons::Ok      ? Button::Ok
                : buttons == Buttons::YesNo ? Button::No
                                            : Button::Cancel;
     }

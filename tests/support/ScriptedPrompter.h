@@ -31,7 +31,10 @@ public:
     void answer(Button button) { m_answers.push_back(button); }
     void answerFile(std::optional<QString> path) { m_files.push_back(std::move(path)); }
     // A dialog script gets the dialog shown (not modal); what it leaves in result() is the answer.
-    void answerDialog(std::function<void(QDialog &)> script) { m_dialogs.push_back(std::move(script)); }
+    void answerDialog(std::function<void(QDialog &)> script)
+    {
+        m_dialogs.push_back(std::move(script));
+    }
 
     Button ask(const QString &caption, const QString &text, Buttons buttons,
                Button defaultButton) override;

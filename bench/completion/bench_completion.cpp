@@ -1,16 +1,15 @@
 // Key release to completed text in the real cell editor of the main window, with a
 // surname dictionary of 1,000,000 entries; beside it the same release in a column without a
 // dictionary, which is what the editor costs without any completion.
+#include "FixedPrompter.h"
 #include "PolishNames.h"
 
-#include "app/Prompter.h"
 #include "app/TForm1.h"
 #include "grid/CellEditor.h"
 #include "grid/IndexGrid.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -24,20 +23,6 @@ namespace {
 
 constexpr int kEntries = 1000000;
 constexpr int kReleases = 2000;
-
-// Answers the new index's save dialog; nothing else may ask anything.
-class BenchPrompter : public Prompter {
-public:
-    explicit BenchPrompter(QString indexFile) : m_indexFile(std::move(indexFile)) {}
-    Button ask(const QString &, const QString &, Buttons, Button) override { return Button::No; }
-    std::optional<QString> saveFileName(const FileRequest &) override { return m_indexFile; }
-    std::optional<QString> openFileName(const FileRequest &) override { return std::nullopt; }
-    std::optional<QString> folder() override { return std::nullopt; }
-    int exec(QDialog &) override { return QDialog::Rejected; }
-
-private:
-    QString m_indexFile;
-};
 
 [[noreturn]] void fail(const char *what)
 {
@@ -99,7 +84,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    BenchPrompter prompter(dir.filePath(QStringLiteral("bench.b.csv")));
+    FixedPrompter prompter(dir.filePath(QStringLiteral("bench.b.csv")));
     TForm1 form(prompter);
     form.show();
     form.activateWindow();

@@ -9,10 +9,10 @@
 //   *_cpu_ms            the same in CPU time of the GUI thread
 // Times are medians of several runs; the user's order has one column moved, as a real
 // indexer's does, so arranging the columns moves cells.
+#include "FixedPrompter.h"
 #include "GeneratedIndex.h"
 #include "PlainRead.h"
 
-#include "app/Prompter.h"
 #include "app/TForm1.h"
 #include "entry/Dictionaries.h"
 #include "files/IndexFile.h"
@@ -86,23 +86,6 @@ template <typename Run> Timing measure(Run run)
 {
     return measure([] {}, run);
 }
-
-// Answers every file dialog with the index and every question with No.
-class FixedPrompter : public Prompter {
-public:
-    explicit FixedPrompter(QString path) : m_path(std::move(path)) {}
-    Button ask(const QString &, const QString &, Buttons buttons, Button) override
-    {
-        return buttons == Buttons::YesNo ? Button::No : Button::Cancel;
-    }
-    std::optional<QString> saveFileName(const FileRequest &) override { return m_path; }
-    std::optional<QString> openFileName(const FileRequest &) override { return m_path; }
-    std::optional<QString> folder() override { return std::nullopt; }
-    int exec(QDialog &) override { return 0; }
-
-private:
-    QString m_path;
-};
 
 std::vector<int> catalogueTags()
 {

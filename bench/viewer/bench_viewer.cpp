@@ -1,6 +1,7 @@
 // Scan switching, repainting and memory of the scan viewer, beside libjpeg-turbo's own
 // decoder (djpeg) on the same files in the same run.
-#include "app/Prompter.h"
+#include "FixedPrompter.h"
+
 #include "app/TForm1.h"
 #include "viewer/ScanImage.h"
 #include "viewer/ScanTree.h"
@@ -26,15 +27,6 @@
 namespace {
 
 constexpr int kRuns = 7;
-
-class SilentPrompter : public Prompter {
-public:
-    Button ask(const QString &, const QString &, Buttons, Button answer) override { return answer; }
-    std::optional<QString> saveFileName(const FileRequest &) override { return std::nullopt; }
-    std::optional<QString> openFileName(const FileRequest &) override { return std::nullopt; }
-    std::optional<QString> folder() override { return std::nullopt; }
-    int exec(QDialog &) override { return 0; }
-};
 
 void print(const char *name, double value, const char *unit)
 {
@@ -212,7 +204,7 @@ int main(int argc, char *argv[])
     const QString scan12 = dir.filePath(QStringLiteral("12.jpg"));
     writePhoto(scan12, 4000, 3000, 5);
 
-    SilentPrompter prompter;
+    FixedPrompter prompter;
     {
         // Measured first, before any scan has been in this process.
         TForm1 form(prompter);

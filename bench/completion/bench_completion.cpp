@@ -4,7 +4,8 @@
 #include "FixedPrompter.h"
 #include "PolishNames.h"
 
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
+#include "entry/TypingRules.h"
 #include "grid/CellEditor.h"
 #include "grid/IndexGrid.h"
 
@@ -53,9 +54,9 @@ struct Timing {
 
 // Each typed prefix: the editor holds it without its last character, the last key is
 // pressed, and the release of that key is timed.
-Timing timeReleases(TForm1 &form, const QString &caption, const std::vector<QString> &prefixes)
+Timing timeReleases(MainWindow &form, const QString &caption, const std::vector<QString> &prefixes)
 {
-    IndexGrid &grid = *form.SGIndeks;
+    IndexGrid &grid = form.grid();
     if (!grid.setCurrentCell(columnTitled(grid, caption), 1))
         fail("cannot reach the column");
     grid.setFocus();
@@ -85,11 +86,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     FixedPrompter prompter(dir.filePath(QStringLiteral("bench.b.csv")));
-    TForm1 form(prompter);
+    MainWindow form(prompter);
     form.show();
     form.activateWindow();
-    form.MI_NewBirths->trigger();
-    if (form.index_kind != IndexKind::Births)
+    form.findChild<QAction *>(QStringLiteral("newBirthsIndex"))->trigger();
+    if (form.document().kind() != IndexKind::Births)
         fail("no index");
 
     PolishNames names(20240901);
@@ -97,8 +98,8 @@ int main(int argc, char **argv)
     surnames.reserve(kEntries);
     for (int i = 0; i < kEntries; ++i)
         surnames.push_back(names.surname());
-    form.dictionaries.BDNazwiskaWsp.addAll({surnames.begin(), surnames.end()});
-    if (form.dictionaries.BDNazwiskaWsp.size() != kEntries)
+    form.typing().dictionaries().BDNazwiskaWsp.addAll({surnames.begin(), surnames.end()});
+    if (form.typing().dictionaries().BDNazwiskaWsp.size() != kEntries)
         fail("dictionary not filled");
 
     std::vector<QString> prefixes;

@@ -18,6 +18,7 @@
 #include "files/IndexFormat.h"
 #include "grid/IndexGrid.h"
 #include "grid/IndexGridModel.h"
+#include "model/IndexDocument.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -92,9 +93,9 @@ double textBytes(const CellTable &cells)
     return total;
 }
 
-std::unique_ptr<IndexGrid> shownGrid()
+std::unique_ptr<IndexGrid> shownGrid(IndexDocument &document)
 {
-    auto grid = std::make_unique<IndexGrid>();
+    auto grid = std::make_unique<IndexGrid>(document);
     grid->resize(kViewSize);
     grid->show();
     QApplication::processEvents();
@@ -111,7 +112,8 @@ Times showTime(const IndexTable &index)
     std::vector<double> wall;
     std::vector<double> cpu;
     for (int run = 0; run < 7; ++run) {
-        std::unique_ptr<IndexGrid> grid = shownGrid();
+        IndexDocument document;
+        std::unique_ptr<IndexGrid> grid = shownGrid(document);
         CellTable cells = index.cells;
         QElapsedTimer timer;
         const double cpuStart = threadMilliseconds();
@@ -171,7 +173,8 @@ int main(int argc, char **argv)
     std::printf("grid_show_200k_ms %.1f ms\n", show.wall);
     std::printf("grid_show_200k_cpu_ms %.1f ms\n", show.cpu);
 
-    std::unique_ptr<IndexGrid> grid = shownGrid();
+    IndexDocument shownDocument;
+    std::unique_ptr<IndexGrid> grid = shownGrid(shownDocument);
     grid->replaceContents(index.titles, index.cells);
     for (int c = 0; c < grid->ColCount(); ++c)
         grid->setColumnOwnWidth(c, 60);
@@ -185,8 +188,9 @@ int main(int argc, char **argv)
     std::printf("grid_move_repaint_ms %.2f ms\n", ours.wall);
     std::printf("grid_move_repaint_cpu_ms %.2f ms\n", ours.cpu);
     {
-        IndexGridModel model;
-        model.replaceContents(index.titles, index.cells);
+        IndexDocument document;
+        document.replaceContent(IndexKind::Births, index.cells, {});
+        IndexGridModel model(document);
         QTableView plain;
         plain.setModel(&model);
         plain.horizontalHeader()->setDefaultSectionSize(60);

@@ -13,13 +13,16 @@
 #include "GeneratedIndex.h"
 #include "PlainRead.h"
 
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "entry/Dictionaries.h"
+#include "entry/TypingRules.h"
 #include "files/IndexFile.h"
 #include "files/IndexFormat.h"
+#include "files/IndexLifecycle.h"
 #include "files/IndexLoad.h"
 #include "grid/IndexGrid.h"
 #include "model/Catalogue.h"
+#include "model/IndexDocument.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -116,24 +119,22 @@ int main(int argc, char **argv)
     const QByteArray original = readWholeFile(path, nullptr).value_or(QByteArray());
 
     FixedPrompter prompter(path);
-    TForm1 form(prompter);
+    MainWindow form(prompter);
     form.resize(1200, 800);
     form.show();
-    if (form.settings_loaded == false)
-        fail("settings not loaded");
     // "nazwisko (wsp)" before "1 imię".
     for (int number = 5; number < 8; ++number)
         Catalogue::definition(IndexKind::Births, number).position = number + 1;
     Catalogue::definition(IndexKind::Births, 8).position = 5;
 
     const Timing open = measure([&] {
-        form.MIIndeksOtworzClick();
-        form.SGIndeks->repaint();
+        form.lifecycle().openIndex();
+        form.grid().repaint();
     });
-    if (form.index_kind != IndexKind::Births || form.SGIndeks->RowCount() != kRows + 1 ||
-        form.dictionaries.BDImiona.size() != kRows)
+    if (form.document().kind() != IndexKind::Births || form.grid().RowCount() != kRows + 1 ||
+        form.typing().dictionaries().BDImiona.size() != kRows)
         fail("the index was not opened");
-    const Timing save = measure([&] { form.AIndeksZapiszExecute(); });
+    const Timing save = measure([&] { form.lifecycle().saveIndex(); });
     if (readWholeFile(path, nullptr) != original)
         fail("the saved file differs from the one opened");
 
@@ -146,7 +147,8 @@ int main(int argc, char **argv)
     const Timing fill = measure(
         [&] { dictionaries.ResetDictionaries(IndexKind::Births); },
         [&] { dictionaries.FillDictionaries(IndexKind::Births, loaded.table.cells, tags); });
-    IndexGrid grid;
+    IndexDocument document;
+    IndexGrid grid(document);
     grid.resize(1200, 300);
     grid.show();
     const Timing model = measure(

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Prompter.h"
+#include "dialogs/Prompter.h"
 
 // Answers every file dialog with one path (cancelled when it is empty) and every question
 // with No or Cancel, so that a benchmark never waits for a person.

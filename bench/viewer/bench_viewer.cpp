@@ -2,10 +2,11 @@
 // decoder (djpeg) on the same files in the same run.
 #include "FixedPrompter.h"
 
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "viewer/ScanImage.h"
 #include "viewer/ScanTree.h"
 #include "viewer/ScanView.h"
+#include "viewer/ScanViewer.h"
 #include "viewer/Viewport.h"
 
 #include <QApplication>
@@ -102,11 +103,11 @@ double djpegMilliseconds(const QString &path)
 }
 
 // Selection change to the frame drawn, alternating between two scans after a warm-up.
-double scanSwitchMilliseconds(TForm1 &form, const QString &folder)
+double scanSwitchMilliseconds(MainWindow &form, const QString &folder)
 {
-    form.STV_Skany->showScansFolder(folder);
-    form.Panel1->show();
-    ScanTree &tree = *form.STV_Skany;
+    form.viewer().tree()->showScansFolder(folder);
+    form.viewer().panel()->show();
+    ScanTree &tree = *form.viewer().tree();
     tree.setCurrentIndex(tree.model()->index(0, 0, tree.model()->index(0, 0))); // a.jpg
     tree.selectNextEntry();
     std::vector<double> runs;
@@ -117,7 +118,7 @@ double scanSwitchMilliseconds(TForm1 &form, const QString &folder)
             else
                 tree.selectNextEntry();
         }));
-        if (form.scan_image.isNull())
+        if (form.viewer().scan().isNull())
             qFatal("scan not loaded");
     }
     return median(runs);
@@ -143,14 +144,14 @@ void resetPeakMemory()
 }
 
 // Peak growth over loading and showing one scan and then switching to another.
-double scanPeakGrowthMegabytes(TForm1 &form, const QString &folder)
+double scanPeakGrowthMegabytes(MainWindow &form, const QString &folder)
 {
-    form.STV_Skany->showScansFolder(folder);
-    form.Panel1->show();
-    form.DrawView();
+    form.viewer().tree()->showScansFolder(folder);
+    form.viewer().panel()->show();
+    form.viewer().DrawView();
     resetPeakMemory();
     const qint64 before = statusKilobytes("VmRSS:");
-    ScanTree &tree = *form.STV_Skany;
+    ScanTree &tree = *form.viewer().tree();
     tree.setCurrentIndex(tree.model()->index(0, 0, tree.model()->index(0, 0)));
     tree.selectNextEntry();
     return (statusKilobytes("VmHWM:") - before) * 1024 / 1e6;
@@ -207,13 +208,13 @@ int main(int argc, char *argv[])
     FixedPrompter prompter;
     {
         // Measured first, before any scan has been in this process.
-        TForm1 form(prompter);
+        MainWindow form(prompter);
         form.show();
         print("scan_48mp_peak_growth_mb", scanPeakGrowthMegabytes(form, folder48), "MB");
         print("scan_48mp_decoded_mb", 8000.0 * 6000.0 * 3 / 1e6, "MB");
     }
     {
-        TForm1 form(prompter);
+        MainWindow form(prompter);
         form.show();
         const double switch24 = scanSwitchMilliseconds(form, folder24);
         const double djpeg24 = djpegMilliseconds(folder24 + QStringLiteral("/a.jpg"));

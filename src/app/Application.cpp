@@ -1,7 +1,7 @@
 #include "app/Application.h"
 
+#include "app/MainWindow.h"
 #include "app/QtPrompter.h"
-#include "app/TForm1.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -26,11 +26,11 @@ int runWpisownik(QApplication &app)
         app.installTranslator(&qtTexts);
 
     QtPrompter prompter;
-    TForm1 form(prompter);
-    prompter.setParent(&form);
+    MainWindow window(prompter);
+    prompter.setParent(&window);
 
-    const QRect screen = form.screen()->availableGeometry();
-    form.move(screen.center() - form.rect().center());
-    form.show();
+    const QRect screen = window.screen()->availableGeometry();
+    window.move(screen.center() - window.rect().center());
+    window.show();
     return app.exec();
 }

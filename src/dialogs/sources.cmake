@@ -2,6 +2,6 @@
 target_sources(wpisownik_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/UpDownButtons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ColumnSettingsDialog.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TForm1ColumnSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SettingsCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TFUstKonfiguracja.cpp
 )

@@ -9,5 +9,5 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CompletionStep.cpp
 )
 target_sources(wpisownik_widgets PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/TForm1Entry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TypingRules.cpp
 )

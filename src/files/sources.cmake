@@ -8,5 +8,5 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/IndexLoad.cpp
 )
 target_sources(wpisownik_widgets PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/TForm1Files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IndexLifecycle.cpp
 )

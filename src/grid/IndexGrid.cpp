@@ -3,11 +3,13 @@
 #include "grid/CellEditor.h"
 #include "grid/CellTextPainter.h"
 #include "grid/IndexGridModel.h"
+#include "model/IndexDocument.h"
 
 #include <QHeaderView>
 
-IndexGrid::IndexGrid(QWidget *parent)
-    : QTableView(parent), m_model(new IndexGridModel(this)), m_editor(new CellEditor(viewport()))
+IndexGrid::IndexGrid(IndexDocument &document, QWidget *parent)
+    : QTableView(parent), m_model(new IndexGridModel(document, this)),
+      m_editor(new CellEditor(viewport()))
 {
     setModel(m_model);
     setSelectionMode(SingleSelection);
@@ -37,6 +39,10 @@ IndexGrid::IndexGrid(QWidget *parent)
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &IndexGrid::dropLostEditor);
     connect(m_model, &QAbstractItemModel::columnsRemoved, this, &IndexGrid::dropLostEditor);
     connect(m_model, &QAbstractItemModel::modelReset, this, &IndexGrid::dropLostEditor);
+    // Whoever changed the index's rows, an appended row is no longer the grid's own.
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { m_appendedRow = -1; });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { m_appendedRow = -1; });
+    connect(m_model, &QAbstractItemModel::modelReset, this, &IndexGrid::showNewContent);
 }
 
 IndexGrid::~IndexGrid() = default;
@@ -55,13 +61,12 @@ bool IndexGrid::hasColumn(int c) const
 
 int IndexGrid::columnTag(int c) const
 {
-    return hasColumn(c) ? m_model->column(c).tag : 0;
+    return hasColumn(c) ? document().columnTag(c) : 0;
 }
 
 void IndexGrid::setColumnTag(int c, int tag)
 {
-    if (hasColumn(c))
-        m_model->columnMeta(c).tag = tag;
+    document().setColumnTag(c, tag);
 }
 
 QString IndexGrid::columnTitle(int c) const
@@ -124,7 +129,7 @@ void IndexGrid::setColumnVisible(int c, bool visible)
 
 void IndexGrid::appendColumn()
 {
-    m_model->appendColumn();
+    document().insertColumns(ColCount(), 1);
     const int c = ColCount() - 1;
     setColumnOwnWidth(c, m_model->column(c).width);
     emit colRowInserted(true, c);
@@ -133,14 +138,14 @@ void IndexGrid::appendColumn()
 
 void IndexGrid::removeAllColumns()
 {
-    m_model->removeAllColumns();
+    document().removeColumns(0, ColCount());
 }
 
 void IndexGrid::moveColumn(int from, int to)
 {
     if (!hasColumn(from) || !hasColumn(to) || from == to)
         return;
-    m_model->moveColumn(from, to);
+    document().moveColumn(from, to);
     syncHeader();
     updateEditorGeometries();
 }
@@ -168,14 +173,13 @@ void IndexGrid::setCell(int col, int row, QByteArrayView text)
     if (row == 0)
         m_model->setTitle(col, text.toByteArray());
     else
-        m_model->setCellBytes(row - 1, col, text);
+        document().setCell(row - 1, col, text);
 }
 
 void IndexGrid::insertRow(int row)
 {
     row = std::clamp(row, 1, RowCount());
-    m_model->insertDataRows(row - 1, 1);
-    m_appendedRow = -1;
+    document().insertRows(row - 1, 1);
     emit colRowInserted(false, row);
     placeCurrentCell();
 }
@@ -189,29 +193,33 @@ void IndexGrid::deleteRows(int row, int count)
 {
     if (row < 1 || count < 1 || row + count > RowCount())
         return;
-    m_model->removeDataRows(row - 1, count);
-    m_appendedRow = -1;
+    document().removeRows(row - 1, count);
     placeCurrentCell();
-}
-
-CellTable &IndexGrid::cells()
-{
-    return m_model->cells();
 }
 
 const CellTable &IndexGrid::cells() const
 {
-    return m_model->cells();
+    return document().cells();
+}
+
+IndexDocument &IndexGrid::document() const
+{
+    return m_model->document();
 }
 
 void IndexGrid::replaceContents(QList<QByteArray> titles, CellTable cells)
 {
     const int oldColumns = ColCount();
     const int oldRows = RowCount();
-    m_model->replaceContents(std::move(titles), std::move(cells));
-    m_appendedRow = -1;
-    syncHeader();
-    placeCurrentCell();
+    const int count = int(titles.size());
+    // A reader always brings as many columns of cells as titles; keep the two in step anyway.
+    if (cells.columnCount() < count)
+        cells.insertColumns(cells.columnCount(), count - cells.columnCount());
+    else if (cells.columnCount() > count)
+        cells.removeColumns(count, cells.columnCount() - count);
+    document().replaceContent(document().kind(), std::move(cells), {});
+    for (int c = 0; c < count; ++c)
+        m_model->setTitle(c, titles[c]);
     if (ColCount() > oldColumns)
         emit colRowInserted(true, oldColumns);
     if (RowCount() > oldRows)
@@ -242,6 +250,13 @@ void IndexGrid::reportFocuslessMousePress()
 }
 
 // --- Header and current cell kept in step with the columns ---
+
+void IndexGrid::showNewContent()
+{
+    m_appendedRow = -1;
+    syncHeader();
+    placeCurrentCell();
+}
 
 void IndexGrid::syncHeader()
 {

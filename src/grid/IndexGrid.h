@@ -7,15 +7,18 @@
 #include <QPersistentModelIndex>
 #include <QTableView>
 
+#include <functional>
 #include <memory>
 
 class CellEditor;
 class CellTextPainter;
+class IndexDocument;
 class IndexGridModel;
 
-// The index table: a string grid of byte cells with a fixed header row of column titles,
-// columns that carry a Tag, a title, a width and a visibility, a one-line cell editor, its
-// own appending of rows, and the events the main window's handlers hang on.
+// The index table: a string grid over the open index's document, with a fixed header row of
+// column titles, columns that carry a Tag, a title, a width and a visibility, a one-line cell
+// editor, its own appending of rows, and the events the data entry and the viewer hang on.
+// Every change of a cell or a row it makes goes through the document.
 //
 // Rows follow the grid's numbering: row 0 is the header row (its cells are the titles),
 // data rows are 1 .. RowCount() - 1. Columns are counted from 0 = leftmost, hidden ones
@@ -23,7 +26,7 @@ class IndexGridModel;
 class IndexGrid : public QTableView {
     Q_OBJECT
 public:
-    explicit IndexGrid(QWidget *parent = nullptr);
+    explicit IndexGrid(IndexDocument &document, QWidget *parent = nullptr);
     ~IndexGrid() override;
 
     // --- Columns (calls naming a column that is not there change nothing) ---
@@ -52,11 +55,11 @@ public:
     void insertRow(int row);
     void deleteRow(int row);
     void deleteRows(int row, int count);
-    // The data rows (CellTable row r is grid row r + 1). Change texts through it only when
-    // the grid's own calls do not fit; its shape must stay as the grid made it.
-    CellTable &cells();
+    // The data rows (CellTable row r is grid row r + 1), read only.
     const CellTable &cells() const;
-    // Columns titled `titles` (Tag 0, visible, default width) and all data rows, at once.
+    IndexDocument &document() const;
+    // Columns titled `titles` (Tag 0, visible, default width) and all data rows, at once; the
+    // index keeps its kind.
     void replaceContents(QList<QByteArray> titles, CellTable cells);
 
     // --- Cursor ---
@@ -69,19 +72,25 @@ public:
     CellEditor *cellEditor() const { return m_editor; }
     bool isEditing() const { return m_editing; }
 
+    // --- Hooks, each with one owner ---
+    // Whether a typed character is used; without a filter every one is.
+    using TypingFilter = std::function<bool(QChar ch)>;
+    void setTypingFilter(TypingFilter filter) { m_typingFilter = std::move(filter); }
+    // Whether the current cell may move to a cell; without a guard every visible cell may.
+    using MoveGuard = std::function<bool(int col, int row)>;
+    void setMoveGuard(MoveGuard guard) { m_moveGuard = std::move(guard); }
+
 public slots:
     // A mouse press on a control that takes no focus (scan view, zoom buttons): editing is
     // done when the grid or its editor has the focus.
     void reportFocuslessMousePress();
 
 signals:
-    // All are meant for direct connections; reference parameters may be changed.
-    void keyPress(QChar &ch); // a typed character, before it is used; QChar() discards it
+    // All are meant for direct connections.
     void keyDown(int qtKey, Qt::KeyboardModifiers modifiers);
     void keyUp(int qtKey, Qt::KeyboardModifiers modifiers); // releases on the grid itself
     void setEditText(int col, int row, const QByteArray &text);
     void editingDone();
-    void selectCell(int col, int row, bool &canSelect);
     void colRowInserted(bool isColumn, int index);
     void selectEditor(int col, int row, CellEditor *editor);
 
@@ -132,11 +141,14 @@ private:
     CellTextPainter &textPainter() const;
     QColor gridLineColor() const;
 
+    void showNewContent();
     void syncHeader();
     void headerSectionResized(int column, int oldSize, int newSize);
     void placeCurrentCell();
 
     IndexGridModel *m_model;
+    TypingFilter m_typingFilter;
+    MoveGuard m_moveGuard;
     CellEditor *m_editor;
     mutable std::unique_ptr<CellTextPainter> m_textPainter;
     QPersistentModelIndex m_editIndex;

@@ -4,6 +4,7 @@
 
 #include "grid/CellEditor.h"
 #include "grid/IndexGridModel.h"
+#include "model/IndexDocument.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -32,17 +33,15 @@ bool isFocusLossOfWindow(const QFocusEvent *event)
 
 } // namespace
 
-// Every typed character goes to keyPress before it is used; the handler may discard it.
+// Every typed character goes through the typing filter before it is used.
 QString IndexGrid::typedText(const QKeyEvent *event)
 {
     QString accepted;
     if (!typesText(event))
         return accepted;
-    for (QChar ch : event->text()) {
-        emit keyPress(ch);
-        if (!ch.isNull())
+    for (QChar ch : event->text())
+        if (!m_typingFilter || m_typingFilter(ch))
             accepted += ch;
-    }
     return accepted;
 }
 
@@ -93,7 +92,7 @@ void IndexGrid::cancelEditing()
     closeEditor(false);
     if (!edited.isValid() || m_model->cellBytes(edited.row(), edited.column()) == original)
         return;
-    m_model->setCellBytes(edited.row(), edited.column(), original);
+    document().setCell(edited.row(), edited.column(), original);
     emit setEditText(edited.column(), edited.row() + 1, original);
 }
 
@@ -168,7 +167,7 @@ void IndexGrid::editorTextChanged(const QString &text)
     const QByteArray bytes = text.toUtf8();
     const int row = m_editIndex.row() + 1;
     const int col = m_editIndex.column();
-    m_model->setCellBytes(row - 1, col, bytes);
+    document().setCell(row - 1, col, bytes);
     if (row == m_appendedRow)
         m_appendedRow = -1;
     emit setEditText(col, row, bytes);

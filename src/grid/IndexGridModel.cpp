@@ -1,12 +1,15 @@
 #include "grid/IndexGridModel.h"
 
-IndexGridModel::IndexGridModel(QObject *parent) : QAbstractTableModel(parent)
+IndexGridModel::IndexGridModel(IndexDocument &document, QObject *parent)
+    : QAbstractTableModel(parent), m_document(document), m_columns(size_t(document.columnCount()))
 {
+    connect(&document, &IndexDocument::aboutToChange, this, &IndexGridModel::documentAboutToChange);
+    connect(&document, &IndexDocument::changed, this, &IndexGridModel::documentChanged);
 }
 
 int IndexGridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_cells.rowCount();
+    return parent.isValid() ? 0 : m_document.rowCount();
 }
 
 int IndexGridModel::columnCount(const QModelIndex &parent) const
@@ -40,76 +43,76 @@ Qt::ItemFlags IndexGridModel::flags(const QModelIndex &index) const
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-void IndexGridModel::setCellBytes(int row, int column, QByteArrayView text)
-{
-    m_cells.setCell(row, column, text);
-    const QModelIndex changed = index(row, column);
-    emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
-}
-
 void IndexGridModel::setTitle(int c, const QByteArray &title)
 {
     m_columns[size_t(c)].title = title;
     emit headerDataChanged(Qt::Horizontal, c, c);
 }
 
-void IndexGridModel::appendColumn()
+void IndexGridModel::documentAboutToChange(const IndexChange &change)
 {
-    const int at = columnCount();
-    beginInsertColumns({}, at, at);
-    m_cells.insertColumns(at, 1);
-    m_columns.emplace_back();
-    endInsertColumns();
+    using Type = IndexChange::Type;
+    switch (change.type) {
+    case Type::Cell:
+        break;
+    case Type::RowsInserted:
+        beginInsertRows({}, change.row, change.row + change.count - 1);
+        break;
+    case Type::RowsRemoved:
+        beginRemoveRows({}, change.row, change.row + change.count - 1);
+        break;
+    case Type::ContentReplaced:
+        beginResetModel();
+        break;
+    case Type::ColumnsInserted:
+        beginInsertColumns({}, change.column, change.column + change.count - 1);
+        break;
+    case Type::ColumnsRemoved:
+        beginRemoveColumns({}, change.column, change.column + change.count - 1);
+        break;
+    case Type::ColumnMoved:
+        // Qt names the destination by the column it goes before, counted before the move.
+        beginMoveColumns({}, change.column, change.column, {},
+                         change.to > change.column ? change.to + 1 : change.to);
+        break;
+    }
 }
 
-void IndexGridModel::removeAllColumns()
+void IndexGridModel::documentChanged(const IndexChange &change)
 {
-    if (m_columns.empty())
-        return;
-    beginRemoveColumns({}, 0, columnCount() - 1);
-    m_cells.removeColumns(0, columnCount());
-    m_columns.clear();
-    endRemoveColumns();
-}
-
-void IndexGridModel::moveColumn(int from, int to)
-{
-    // Qt names the destination by the column it goes before, counted before the move.
-    if (!beginMoveColumns({}, from, from, {}, to > from ? to + 1 : to))
-        return;
-    m_cells.moveColumn(from, to);
-    const Column moved = m_columns[size_t(from)];
-    m_columns.erase(m_columns.begin() + from);
-    m_columns.insert(m_columns.begin() + to, moved);
-    endMoveColumns();
-}
-
-void IndexGridModel::insertDataRows(int at, int count)
-{
-    beginInsertRows({}, at, at + count - 1);
-    m_cells.insertRows(at, count);
-    endInsertRows();
-}
-
-void IndexGridModel::removeDataRows(int at, int count)
-{
-    beginRemoveRows({}, at, at + count - 1);
-    m_cells.removeRows(at, count);
-    endRemoveRows();
-}
-
-void IndexGridModel::replaceContents(QList<QByteArray> titles, CellTable cells)
-{
-    beginResetModel();
-    m_cells = std::move(cells);
-    const int count = int(titles.size());
-    // A reader always brings as many columns of cells as titles; keep the two in step anyway.
-    if (m_cells.columnCount() < count)
-        m_cells.insertColumns(m_cells.columnCount(), count - m_cells.columnCount());
-    else if (m_cells.columnCount() > count)
-        m_cells.removeColumns(count, m_cells.columnCount() - count);
-    m_columns.assign(size_t(count), Column());
-    for (int c = 0; c < count; ++c)
-        m_columns[size_t(c)].title = std::move(titles[c]);
-    endResetModel();
+    using Type = IndexChange::Type;
+    switch (change.type) {
+    case Type::Cell: {
+        const QModelIndex changed = index(change.row, change.column);
+        emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
+        break;
+    }
+    case Type::RowsInserted:
+        endInsertRows();
+        break;
+    case Type::RowsRemoved:
+        endRemoveRows();
+        break;
+    case Type::ContentReplaced:
+        // A new index brings its own columns; the view's titles and widths are set anew.
+        m_columns.assign(size_t(m_document.columnCount()), Column());
+        endResetModel();
+        break;
+    case Type::ColumnsInserted:
+        m_columns.insert(m_columns.begin() + change.column, size_t(change.count), Column());
+        endInsertColumns();
+        break;
+    case Type::ColumnsRemoved:
+        m_columns.erase(m_columns.begin() + change.column,
+                        m_columns.begin() + change.column + change.count);
+        endRemoveColumns();
+        break;
+    case Type::ColumnMoved: {
+        const Column moved = m_columns[size_t(change.column)];
+        m_columns.erase(m_columns.begin() + change.column);
+        m_columns.insert(m_columns.begin() + change.to, moved);
+        endMoveColumns();
+        break;
+    }
+    }
 }

@@ -2,6 +2,7 @@
 #include "grid/IndexGrid.h"
 
 #include "grid/IndexGridModel.h"
+#include "model/IndexDocument.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -44,9 +45,7 @@ bool IndexGrid::tryMove(int col, int row, By by)
     const QModelIndex target = m_model->index(row - 1, col);
     if (target == currentIndex())
         return true;
-    bool canSelect = isColumnVisible(col);
-    emit selectCell(col, row, canSelect);
-    if (!canSelect)
+    if (!isColumnVisible(col) || (m_moveGuard && !m_moveGuard(col, row)))
         return false;
     closeEditor(true);
 
@@ -55,7 +54,7 @@ bool IndexGrid::tryMove(int col, int row, By by)
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
     if (leaveAppendedUpward) {
         m_appendedRow = -1;
-        m_model->removeDataRows(from - 1, 1);
+        document().removeRows(from - 1, 1);
     } else if (row != m_appendedRow) {
         m_appendedRow = -1;
     }
@@ -65,7 +64,7 @@ bool IndexGrid::tryMove(int col, int row, By by)
 void IndexGrid::appendRowByGrid()
 {
     const int row = RowCount();
-    m_model->insertDataRows(row - 1, 1);
+    document().insertRows(row - 1, 1);
     m_appendedRow = row;
     emit colRowInserted(false, row);
 }

@@ -7,7 +7,6 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PageMemory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ColumnSettingsList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SettingsStore.cpp
-)
-target_sources(wpisownik_widgets PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/TForm1Settings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Configuration.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IndexDocument.cpp
 )

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-// The scans tree STV_Skany: the chosen folder as one root entry and its contents below,
+// The scans tree: the chosen folder as one root entry and its contents below,
 // folders first, each folder read anew whenever it is expanded. At most one entry is
 // selected; every change of the selection, by mouse, keys or program, is announced.
 class ScanTree : public QTreeView {

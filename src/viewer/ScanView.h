@@ -5,8 +5,8 @@
 
 class ScanImage;
 
-// The scan view PaintBox1: a drawing area that takes no focus and hands its paint and mouse
-// events to the main window, which keeps the pan and zoom.
+// The scan view: a drawing area that takes no focus and hands its paint and mouse
+// events to the scan viewer, which keeps the pan and zoom.
 class ScanView : public QWidget {
     Q_OBJECT
 public:

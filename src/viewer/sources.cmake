@@ -11,6 +11,6 @@ target_link_libraries(wpisownik_logic PRIVATE FreeImage::FreeImage)
 target_sources(wpisownik_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ScanTree.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanView.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TForm1Viewer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TForm1Keys.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScanViewer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScanViewerKeys.cpp
 )

@@ -1,6 +1,8 @@
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSettings.h"
+#include "viewer/ScanView.h"
+#include "viewer/ScanViewer.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -16,13 +18,13 @@ private slots:
     {
         TestSettings settings;
         ScriptedPrompter prompter;
-        TForm1 form(prompter);
+        MainWindow form(prompter);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.windowTitle(), "KRQ Wpisownik v1.01");
         QCOMPARE(form.size(), QSize(711, 508));
-        QVERIFY(!form.Panel1->isVisible());
-        QVERIFY(form.PaintBox1->isVisible());
+        QVERIFY(!form.viewer().panel()->isVisible());
+        QVERIFY(form.viewer().view()->isVisible());
 
         QStringList menus;
         for (QAction *menu : form.menuBar()->actions()) {
@@ -39,15 +41,16 @@ private slots:
                             "Konfiguracja",
                             "Pomoc: Skróty klawiaturowe, -, O programie...",
                         }));
-        QCOMPARE(form.AIndeksZapisz->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-        QVERIFY(form.AIndeksZapisz->isEnabled());
+        QCOMPARE(form.findChild<QAction *>(QStringLiteral("saveIndex"))->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::Key_S));
+        QVERIFY(form.findChild<QAction *>(QStringLiteral("saveIndex"))->isEnabled());
     }
 
     void cannotBeSmallerThan300()
     {
         TestSettings settings;
         ScriptedPrompter prompter;
-        TForm1 form(prompter);
+        MainWindow form(prompter);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.resize(100, 120);
@@ -59,11 +62,11 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("text");
         QTest::newRow("shortcuts")
-            << "MenuItem7"
+            << "shortcuts"
             << "Alt + strzałki w górę,lewo,prawo,dół - nawigacja po zdjęciu\r"
                "Ctrl + strzałki w górę,dół - poprzednie/następne zdjęcie\r"
                "Alt + plus/minus - powiększanie/pomniejszanie zdjęcia";
-        QTest::newRow("about") << "MenuItem8"
+        QTest::newRow("about") << "about"
                                << "KRQ Wpisownik v1.01\rAutorzy: wolontariusze projektu KRQ";
     }
     void helpTexts()
@@ -72,7 +75,7 @@ private slots:
         QFETCH(QString, text);
         TestSettings settings;
         ScriptedPrompter prompter;
-        TForm1 form(prompter);
+        MainWindow form(prompter);
         prompter.answer(Prompter::Button::Ok);
         form.findChild<QAction *>(item)->trigger();
         QCOMPARE(prompter.questions.size(), 1);
@@ -85,14 +88,15 @@ private slots:
     {
         TestSettings settings;
         ScriptedPrompter prompter;
-        TForm1 form(prompter);
+        MainWindow form(prompter);
         // A line edit stands for any widget that takes text, such as the cell editor.
-        auto *edit = new QLineEdit(form.PaintBox1);
+        auto *edit = new QLineEdit(form.viewer().view());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QSignalSpy saves(form.AIndeksZapisz, &QAction::triggered);
+        QSignalSpy saves(form.findChild<QAction *>(QStringLiteral("saveIndex")),
+                         &QAction::triggered);
         for (QWidget *target :
-             {static_cast<QWidget *>(&form), static_cast<QWidget *>(form.PaintBox1),
+             {static_cast<QWidget *>(&form), static_cast<QWidget *>(form.viewer().view()),
               static_cast<QWidget *>(edit)}) {
             target->setFocus();
             QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);

@@ -1,6 +1,7 @@
 #include "ColumnListEvents.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "dialogs/ColumnSettingsDialog.h"
+#include "grid/IndexColumns.h"
 #include "grid/IndexGrid.h"
 #include "model/Catalogue.h"
 #include "model/CellTable.h"
@@ -39,11 +40,10 @@ QList<GridColumn> gridColumns(const IndexGrid &grid)
 }
 
 // A births index in the grid: distinct widths and one data row of distinct texts.
-void openBirthsIndex(TForm1 &form)
+void openBirthsIndex(MainWindow &form)
 {
-    form.BuildColumns(IndexKind::Births);
-    form.index_kind = IndexKind::Births;
-    IndexGrid &grid = *form.SGIndeks;
+    BuildColumns(form.grid(), IndexKind::Births);
+    IndexGrid &grid = form.grid();
     for (int c = 0; c < grid.ColCount(); ++c) {
         grid.setCell(c, 1, "text " + QByteArray::number(grid.columnTag(c)));
         grid.setColumnOwnWidth(c, 40 + grid.columnTag(c));
@@ -51,7 +51,7 @@ void openBirthsIndex(TForm1 &form)
 }
 
 // Runs a menu command whose dialog gets the script; returns the kind of the dialog shown.
-IndexKind runCommand(TForm1 &form, ScriptedPrompter &prompter, const char *menuItem,
+IndexKind runCommand(MainWindow &form, ScriptedPrompter &prompter, const char *menuItem,
                      const std::function<void(ColumnSettingsDialog &)> &script)
 {
     IndexKind shown = IndexKind::None;
@@ -77,9 +77,9 @@ private slots:
     {
         QTest::addColumn<QString>("menuItem");
         QTest::addColumn<IndexKind>("kind");
-        QTest::newRow("births") << "MenuItem12" << IndexKind::Births;
-        QTest::newRow("marriages") << "MenuItem13" << IndexKind::Marriages;
-        QTest::newRow("deaths") << "MenuItem14" << IndexKind::Deaths;
+        QTest::newRow("births") << "birthsColumnSettings" << IndexKind::Births;
+        QTest::newRow("marriages") << "marriagesColumnSettings" << IndexKind::Marriages;
+        QTest::newRow("deaths") << "deathsColumnSettings" << IndexKind::Deaths;
     }
     void okStoresEveryDefinitionOfTheKind()
     {
@@ -87,7 +87,7 @@ private slots:
         QFETCH(IndexKind, kind);
         TestSettings settings;
         ScriptedPrompter prompter;
-        TForm1 form(prompter);
+        MainWindow form(prompter);
         const IndexKind shown =
             runCommand(form, prompter, qPrintable(menuItem), [](ColumnSettingsDialog &dialog) {
                 clickItem(dialog.CLBKolumny, "akt");
@@ -121,8 +121,8 @@ private slots:
     {
         TestSettings settings;
         ScriptedPrompter prompter;
-        TForm1 form(prompter);
-        runCommand(form, prompter, "MenuItem12", [](ColumnSettingsDialog &dialog) {
+        MainWindow form(prompter);
+        runCommand(form, prompter, "birthsColumnSettings", [](ColumnSettingsDialog &dialog) {
             clickItem(dialog.CLBKolumny, "akt");
             QTest::mouseClick(dialog.UpDown2->upButton(), Qt::LeftButton);
             QTest::keyClick(dialog.CLBKolumny, Qt::Key_Escape);
@@ -135,16 +135,16 @@ private slots:
     {
         TestSettings settings;
         ScriptedPrompter prompter;
-        TForm1 form(prompter);
+        MainWindow form(prompter);
         openBirthsIndex(form);
-        QList<GridColumn> expected = gridColumns(*form.SGIndeks);
-        runCommand(form, prompter, "MenuItem12", [](ColumnSettingsDialog &dialog) {
+        QList<GridColumn> expected = gridColumns(form.grid());
+        runCommand(form, prompter, "birthsColumnSettings", [](ColumnSettingsDialog &dialog) {
             clickCheckBox(dialog.CLBKolumny, "imiona");
             QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
         });
         expected[0].visible = true;  // L.p.: marked again by the change
         expected[5].visible = false; // imiona
-        QCOMPARE(gridColumns(*form.SGIndeks), expected);
+        QCOMPARE(gridColumns(form.grid()), expected);
     }
 
     void reorderFollowsInOpenGrid_data()
@@ -158,17 +158,17 @@ private slots:
         QFETCH(bool, confirm);
         TestSettings settings;
         ScriptedPrompter prompter;
-        TForm1 form(prompter);
+        MainWindow form(prompter);
         openBirthsIndex(form);
-        QList<GridColumn> expected = gridColumns(*form.SGIndeks);
-        runCommand(form, prompter, "MenuItem12", [confirm](ColumnSettingsDialog &dialog) {
+        QList<GridColumn> expected = gridColumns(form.grid());
+        runCommand(form, prompter, "birthsColumnSettings", [confirm](ColumnSettingsDialog &dialog) {
             clickItem(dialog.CLBKolumny, "L.p.");
             pressArrows(dialog, "dd");
             QTest::keyClick(dialog.CLBKolumny, confirm ? Qt::Key_Return : Qt::Key_Escape);
         });
         if (confirm)
             expected.move(0, 2); // rok, akt, L.p., with their widths, titles and cells
-        QCOMPARE(gridColumns(*form.SGIndeks), expected);
+        QCOMPARE(gridColumns(form.grid()), expected);
         QCOMPARE(Catalogue::definition(IndexKind::Births, Catalogue::kRunningNumber).position,
                  confirm ? 3 : 1);
     }
@@ -177,21 +177,21 @@ private slots:
     {
         TestSettings settings;
         ScriptedPrompter prompter;
-        TForm1 form(prompter);
+        MainWindow form(prompter);
         openBirthsIndex(form);
-        const QList<GridColumn> before = gridColumns(*form.SGIndeks);
-        runCommand(form, prompter, "MenuItem13", [](ColumnSettingsDialog &dialog) {
+        const QList<GridColumn> before = gridColumns(form.grid());
+        runCommand(form, prompter, "marriagesColumnSettings", [](ColumnSettingsDialog &dialog) {
             clickItem(dialog.CLBKolumny, "vel (k)");
             pressArrows(dialog, "u");
             clickCheckBox(dialog.CLBKolumny, "imiona (m)");
             QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
         });
-        QCOMPARE(gridColumns(*form.SGIndeks), before);
-        QCOMPARE(form.index_kind, IndexKind::Births);
+        QCOMPARE(gridColumns(form.grid()), before);
+        QCOMPARE(form.document().kind(), IndexKind::Births);
 
         // The next marriages index takes the new settings.
-        form.BuildColumns(IndexKind::Marriages);
-        const IndexGrid &grid = *form.SGIndeks;
+        BuildColumns(form.grid(), IndexKind::Marriages);
+        const IndexGrid &grid = form.grid();
         QList<int> tags;
         QList<int> hidden;
         for (int c = 0; c < grid.ColCount(); ++c) {

@@ -1,4 +1,5 @@
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
+#include "dialogs/SettingsCommands.h"
 #include "dialogs/TFUstKonfiguracja.h"
 #include "model/Catalogue.h"
 #include "support/ScriptedPrompter.h"
@@ -129,18 +130,17 @@ private slots:
         TestSettings settings;
         TestSettings::put(stored);
         ScriptedPrompter prompter;
-        TForm1 form(prompter);
-        TFUstKonfiguracja *dialog = form.FUstKonfiguracja;
-        QVERIFY(dialog && !dialog->isVisible());
-        QVERIFY(!form.settings_loaded);
+        MainWindow form(prompter);
+        const Configuration &configuration = form.configuration();
+        QVERIFY(!form.settings().configurationDialog().isVisible());
+        QCOMPARE(configuration.indexerId(), QString());
 
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-        QVERIFY(form.settings_loaded);
-        QCOMPARE(dialog->LEIDAutor->text(), id);
-        QCOMPARE(dialog->CBUzupRok->isChecked(), rok);
-        QCOMPARE(dialog->CBUzupAkt->isChecked(), akt);
+        QCOMPARE(configuration.indexerId(), id);
+        QCOMPARE(configuration.fillYear(), rok);
+        QCOMPARE(configuration.fillActNumber(), akt);
         QCOMPARE(Catalogue::definition(IndexKind::Births, Catalogue::kYear).visible,
                  rokColumnVisible);
 
@@ -149,8 +149,8 @@ private slots:
         form.hide();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(dialog->LEIDAutor->text(), id);
-        QCOMPARE(dialog->CBUzupAkt->isChecked(), akt);
+        QCOMPARE(configuration.indexerId(), id);
+        QCOMPARE(configuration.fillActNumber(), akt);
     }
 
     void configurationCommand_data()
@@ -205,10 +205,10 @@ private slots:
         TestSettings settings;
         TestSettings::put(stored);
         ScriptedPrompter prompter;
-        TForm1 form(prompter);
+        MainWindow form(prompter);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        TFUstKonfiguracja *dialog = form.FUstKonfiguracja;
+        TFUstKonfiguracja *dialog = &form.settings().configurationDialog();
 
         prompter.answerDialog([&](QDialog &shown) {
             QCOMPARE(&shown, dialog);
@@ -246,20 +246,20 @@ private slots:
             }
             QTRY_VERIFY(!shown.isVisible()); // a mnemonic clicks after a short animation
         });
-        form.MenuItem17->trigger();
+        form.findChild<QAction *>(QStringLiteral("configuration"))->trigger();
 
         QCOMPARE(prompter.dialogsShown, 1);
         QVERIFY(prompter.allConsumed());
         QCOMPARE(storedConfiguration(), storedAfter);
-        QCOMPARE(dialog->LEIDAutor->text(), idInRun);
-        QCOMPARE(dialog->CBUzupRok->isChecked(), rokInRun);
+        QCOMPARE(form.configuration().indexerId(), idInRun);
+        QCOMPARE(form.configuration().fillYear(), rokInRun);
 
         ScriptedPrompter nextPrompter;
-        TForm1 next(nextPrompter);
+        MainWindow next(nextPrompter);
         next.show();
         QVERIFY(QTest::qWaitForWindowExposed(&next));
-        QCOMPARE(next.FUstKonfiguracja->LEIDAutor->text(), idNextStart);
-        QCOMPARE(next.FUstKonfiguracja->CBUzupRok->isChecked(), rokNextStart);
+        QCOMPARE(next.configuration().indexerId(), idNextStart);
+        QCOMPARE(next.configuration().fillYear(), rokNextStart);
     }
 };
 

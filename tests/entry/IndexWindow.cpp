@@ -2,9 +2,11 @@
 
 #include "DictionaryNames.h"
 
+#include "entry/TypingRules.h"
 #include "grid/IndexGrid.h"
 #include "viewer/ScanFixtures.h"
 #include "viewer/ScanTree.h"
+#include "viewer/ScanViewer.h"
 
 #include <QAction>
 #include <QDir>
@@ -34,11 +36,13 @@ IndexWindow::IndexWindow(IndexKind kind) : form(prompter)
     if (!QTest::qWaitForWindowActive(&form))
         qFatal("main window not active");
     prompter.answerFile(dir.filePath(QStringLiteral("index") + kindInfo(kind).extension));
-    QAction *command = kind == IndexKind::Births      ? form.MI_NewBirths
-                       : kind == IndexKind::Marriages ? form.MenuItem4
-                                                      : form.MenuItem5;
+    QAction *command = kind == IndexKind::Births
+                           ? form.findChild<QAction *>(QStringLiteral("newBirthsIndex"))
+                       : kind == IndexKind::Marriages
+                           ? form.findChild<QAction *>(QStringLiteral("newMarriagesIndex"))
+                           : form.findChild<QAction *>(QStringLiteral("newDeathsIndex"));
     command->trigger();
-    if (form.index_kind != kind)
+    if (form.document().kind() != kind)
         qFatal("no new index");
     // The splitter makes room for the grid once the layout request is handled.
     if (!QTest::qWaitFor([this] { return grid().viewport()->height() > 0; }))
@@ -48,7 +52,7 @@ IndexWindow::IndexWindow(IndexKind kind) : form(prompter)
 
 IndexGrid &IndexWindow::grid()
 {
-    return *form.SGIndeks;
+    return form.grid();
 }
 
 int IndexWindow::column(const QString &caption)
@@ -121,12 +125,12 @@ QString IndexWindow::makeScans(const QList<std::pair<QString, QSize>> &files)
 void IndexWindow::openScans(const QString &folder)
 {
     prompter.answerFile(folder);
-    form.MenuItem9->trigger();
+    form.findChild<QAction *>(QStringLiteral("openScansFolder"))->trigger();
 }
 
 void IndexWindow::clickScan(const QString &name)
 {
-    ScanTree &tree = *form.STV_Skany;
+    ScanTree &tree = *form.viewer().tree();
     const QModelIndex entry = findEntry(*tree.model(), {}, name);
     if (!entry.isValid())
         qFatal("no scan entry %s", qPrintable(name));
@@ -143,7 +147,7 @@ void IndexWindow::backToGrid()
 
 void IndexWindow::expandScanFolder(const QString &name)
 {
-    ScanTree &tree = *form.STV_Skany;
+    ScanTree &tree = *form.viewer().tree();
     const QModelIndex entry = findEntry(*tree.model(), {}, name);
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(entry).center());
     Keyboard::key(Qt::Key_Right);
@@ -152,14 +156,14 @@ void IndexWindow::expandScanFolder(const QString &name)
 
 QString IndexWindow::selectedScan()
 {
-    return form.STV_Skany->selectedEntryName().value_or(QString());
+    return form.viewer().tree()->selectedEntryName().value_or(QString());
 }
 
 NameDictionary &IndexWindow::dictionary(const QString &name)
 {
     for (const auto &[dictionaryName, member] : dictionariesByName())
         if (name.toLatin1() == dictionaryName)
-            return form.dictionaries.*member;
+            return form.typing().dictionaries().*member;
     qFatal("no dictionary %s", qPrintable(name));
 }
 
@@ -168,7 +172,7 @@ QStringList IndexWindow::dictionaryContents()
     QStringList contents;
     for (const auto &[name, member] : dictionariesByName()) {
         QStringList texts;
-        for (const NameDictionaryEntry &entry : (form.dictionaries.*member).entries())
+        for (const NameDictionaryEntry &entry : (form.typing().dictionaries().*member).entries())
             texts << QString::fromUtf8(entry.BDTekst);
         if (!texts.isEmpty())
             contents << QString::fromLatin1(name) + QStringLiteral(": ") +

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
+#include "entry/NameDictionary.h"
 #include "support/Keyboard.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSettings.h"
@@ -19,7 +20,7 @@ public:
     TestSettings settings;
     ScriptedPrompter prompter;
     QTemporaryDir dir;
-    TForm1 form;
+    MainWindow form;
 
     IndexGrid &grid();
     // Grid column with this caption (-1 if none).

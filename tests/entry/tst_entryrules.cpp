@@ -1,8 +1,10 @@
 #include "IndexWindow.h"
 #include "dialogs/TFUstKonfiguracja.h"
+#include "grid/IndexColumns.h"
 #include "grid/IndexGrid.h"
 #include "model/Catalogue.h"
 #include "viewer/ScanView.h"
+#include "viewer/ScanViewer.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -12,9 +14,9 @@ namespace {
 
 void configure(IndexWindow &window, bool fillYear, bool fillAct, const QString &indexerId)
 {
-    window.form.FUstKonfiguracja->CBUzupRok->setChecked(fillYear);
-    window.form.FUstKonfiguracja->CBUzupAkt->setChecked(fillAct);
-    window.form.FUstKonfiguracja->LEIDAutor->setText(indexerId);
+    window.form.configuration().setFillYear(fillYear);
+    window.form.configuration().setFillActNumber(fillAct);
+    window.form.configuration().setIndexerId(indexerId);
 }
 
 // A row the new ones follow: L.p. 12, year 1867 and the act number given.
@@ -32,7 +34,7 @@ void swapPlaces(IndexWindow &window, std::initializer_list<std::pair<int, int>> 
     for (const auto &[a, b] : pairs)
         std::swap(Catalogue::definition(IndexKind::Births, a).position,
                   Catalogue::definition(IndexKind::Births, b).position);
-    window.form.ArrangeColumns(IndexKind::Births);
+    ArrangeColumns(window.form.grid(), IndexKind::Births);
 }
 
 QStringList filledCells(IndexWindow &window, int row)
@@ -197,7 +199,7 @@ private slots:
         }
         Catalogue::definition(IndexKind::Births, Catalogue::kRunningNumber).visible =
             runningNumberShown;
-        window.form.ArrangeColumns(IndexKind::Births);
+        ArrangeColumns(window.form.grid(), IndexKind::Births);
         configure(window, true, true, "77");
         fillFirstRow(window, "45");
         Keyboard::key(Qt::Key_End);
@@ -270,9 +272,9 @@ private slots:
         window.clickCell(caption, 1);
         Keyboard::type(typed);
         // While the editor is open, on Enter, and on the cell again without an edit.
-        QTest::mouseClick(window.form.PaintBox1, Qt::LeftButton);
+        QTest::mouseClick(window.form.viewer().view(), Qt::LeftButton);
         window.run("Return Left");
-        QTest::mouseClick(window.form.PaintBox1, Qt::LeftButton);
+        QTest::mouseClick(window.form.viewer().view(), Qt::LeftButton);
         QCOMPARE(window.dictionaryContents(), dictionaries);
     }
 };

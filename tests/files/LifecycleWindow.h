@@ -2,8 +2,9 @@
 
 // The main window with scripted dialogs, a temporary settings store and a folder for index
 // files, for tests of new, open, save and close.
-#include "app/TForm1.h"
-#include "dialogs/TFUstKonfiguracja.h"
+#include "app/MainWindow.h"
+#include "entry/TypingRules.h"
+#include "files/IndexLifecycle.h"
 #include "grid/IndexGrid.h"
 #include "model/Catalogue.h"
 #include "support/ScriptedPrompter.h"
@@ -110,7 +111,7 @@ struct LifecycleWindow {
     TestSettings settings;
     QTemporaryDir dir;
     HookedPrompter prompter;
-    TForm1 form{prompter};
+    MainWindow form{prompter};
 
     LifecycleWindow()
     {
@@ -119,10 +120,10 @@ struct LifecycleWindow {
         QApplication::setActiveWindow(&form);
         if (!QTest::qWaitForWindowActive(&form))
             QTest::qFail("main window not active", __FILE__, __LINE__);
-        form.FUstKonfiguracja->LEIDAutor->setText(QStringLiteral("57"));
+        form.configuration().setIndexerId(QStringLiteral("57"));
     }
 
-    IndexGrid &grid() { return *form.SGIndeks; }
+    IndexGrid &grid() { return form.grid(); }
     QString path(const QString &name) const { return dir.filePath(name); }
 
     void trigger(const char *action)
@@ -138,19 +139,19 @@ struct LifecycleWindow {
     // A new index of the kind under the file name given, answering No if asked to save.
     void newIndex(IndexKind kind, const QString &fileName)
     {
-        if (form.index_kind != IndexKind::None)
+        if (form.document().kind() != IndexKind::None)
             prompter.answer(Prompter::Button::No);
         prompter.answerFile(path(fileName));
-        trigger(kind == IndexKind::Births      ? "MI_NewBirths"
-                : kind == IndexKind::Marriages ? "MenuItem4"
-                                               : "MenuItem5");
+        trigger(kind == IndexKind::Births      ? "newBirthsIndex"
+                : kind == IndexKind::Marriages ? "newMarriagesIndex"
+                                               : "newDeathsIndex");
     }
     void open(const QString &fileName)
     {
-        if (form.index_kind != IndexKind::None)
+        if (form.document().kind() != IndexKind::None)
             prompter.answer(Prompter::Button::No);
         prompter.answerFile(path(fileName));
-        trigger("MIIndeksOtworz");
+        trigger("openIndex");
     }
     // Text in every cell of the grid, telling its column's catalogue number and its row.
     void fillCells()

@@ -1,5 +1,7 @@
 // The three new-index commands of the "Indeksy" menu.
 #include "LifecycleWindow.h"
+#include "entry/TypingRules.h"
+#include "files/IndexLifecycle.h"
 
 #include <QHeaderView>
 
@@ -14,14 +16,14 @@ private slots:
         QTest::addColumn<QString>("autorId");
         QTest::addColumn<int>("columns");
         QTest::addColumn<QString>("lastShown");
-        QTest::newRow("births") << "MI_NewBirths" << IndexKind::Births
+        QTest::newRow("births") << "newBirthsIndex" << IndexKind::Births
                                 << "Indeksy urodzeń (*.b.csv)|*.b.csv"
                                 << "57" << 19 << "nazwisko matki";
         QTest::newRow("marriages")
-            << "MenuItem4" << IndexKind::Marriages << "Indeksy małżeństw (*.m.csv)|*.m.csv"
+            << "newMarriagesIndex" << IndexKind::Marriages << "Indeksy małżeństw (*.m.csv)|*.m.csv"
             << "57" << 26 << "nazwisko matki (k)";
         QTest::newRow("deaths, no ID configured")
-            << "MenuItem5" << IndexKind::Deaths << "Indeksy zgonów (*.d.csv)|*.d.csv"
+            << "newDeathsIndex" << IndexKind::Deaths << "Indeksy zgonów (*.d.csv)|*.d.csv"
             << "" << 19 << "nazwisko matki";
     }
     void newIndexOfEachKind()
@@ -33,7 +35,7 @@ private slots:
         QFETCH(int, columns);
         QFETCH(QString, lastShown);
         LifecycleWindow w;
-        w.form.FUstKonfiguracja->LEIDAutor->setText(autorId);
+        w.form.configuration().setIndexerId(autorId);
         const QString file = w.path(QStringLiteral("nowy.csv"));
         w.prompter.answerFile(file);
 
@@ -50,8 +52,8 @@ private slots:
         QVERIFY(asked.hideReadOnly);
         QVERIFY(asked.noReadOnlyReturn);
 
-        QCOMPARE(w.form.index_kind, kind);
-        QCOMPARE(w.form.SD_Indeks.FileName, file);
+        QCOMPARE(w.form.document().kind(), kind);
+        QCOMPARE(w.form.lifecycle().fileName(), file);
         QCOMPARE(w.form.windowTitle(), QStringLiteral("KRQ Wpisownik v0.97 alpha (") + file + ')');
         QVERIFY(w.grid().isVisible());
         QCOMPARE(w.grid().ColCount(), columns);
@@ -78,16 +80,16 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<bool>("womansEmptied");
-        QTest::newRow("births") << "MI_NewBirths" << false;
-        QTest::newRow("marriages") << "MenuItem4" << true;
-        QTest::newRow("deaths") << "MenuItem5" << false;
+        QTest::newRow("births") << "newBirthsIndex" << false;
+        QTest::newRow("marriages") << "newMarriagesIndex" << true;
+        QTest::newRow("deaths") << "newDeathsIndex" << false;
     }
     void newIndexEmptiesTheKindsDictionaries()
     {
         QFETCH(QString, action);
         QFETCH(bool, womansEmptied);
         LifecycleWindow w;
-        Dictionaries &bd = w.form.dictionaries;
+        Dictionaries &bd = w.form.typing().dictionaries();
         for (NameDictionary *dictionary :
              {&bd.BDImiona, &bd.BDMiejscowosc, &bd.BDImionaK, &bd.BDNazwiskaWspK})
             dictionary->add("Kowalski");
@@ -106,19 +108,19 @@ private slots:
         LifecycleWindow w;
         w.newIndex(IndexKind::Marriages, QStringLiteral("stary.m.csv"));
         w.fillCells();
-        w.form.dictionaries.BDImiona.add("Jan");
+        w.form.typing().dictionaries().BDImiona.add("Jan");
         const GridSnapshot before = snapshot(w.grid());
         const QString title = w.form.windowTitle();
         w.prompter.answer(Prompter::Button::No);
         w.prompter.answerFile(std::nullopt);
 
-        w.trigger("MI_NewBirths");
+        w.trigger("newBirthsIndex");
 
         QCOMPARE(snapshot(w.grid()), before);
-        QCOMPARE(w.form.index_kind, IndexKind::Marriages);
-        QCOMPARE(w.form.SD_Indeks.FileName, w.path(QStringLiteral("stary.m.csv")));
+        QCOMPARE(w.form.document().kind(), IndexKind::Marriages);
+        QCOMPARE(w.form.lifecycle().fileName(), w.path(QStringLiteral("stary.m.csv")));
         QCOMPARE(w.form.windowTitle(), title);
-        QCOMPARE(w.form.dictionaries.BDImiona.size(), 1);
+        QCOMPARE(w.form.typing().dictionaries().BDImiona.size(), 1);
     }
 
     // The widths just dragged in the open grid are stored before the new grid reads them.

@@ -1,6 +1,9 @@
 // "Otwórz indeks": reading a file into the grid, the kind told by the first key, the user's
 // column look, the dictionaries, and files that cannot be opened.
 #include "LifecycleWindow.h"
+#include "entry/TypingRules.h"
+#include "files/IndexLifecycle.h"
+#include "model/IndexDocument.h"
 
 #include "model/IndexKind.h"
 
@@ -34,17 +37,17 @@ private slots:
         const QString file = w.path(QStringLiteral("parafia.b.csv"));
         writeBytes(file, births({"1;1850;12;;Jan;;Kowalski;Nowak;;m;Zagórze;s1.jpg;;;;;;57;",
                                  "2;1851;13;;Anna;;Wiśniewska;Lis;;k;Zagórze;s2.jpg;;;;;;57;"}));
-        // Every row the reader inserts comes while the flag is up, under the wait cursor.
-        QList<bool> loadingAtInsert;
-        QList<bool> busyAtInsert;
-        connect(&w.grid(), &IndexGrid::colRowInserted, this, [&](bool, int) {
-            loadingAtInsert.append(w.form.loading_index);
+        // The rows read come in at once, under the wait cursor, and none is filled as new.
+        QList<IndexChange::Type> changes;
+        QList<bool> busyAtChange;
+        connect(&w.form.document(), &IndexDocument::changed, this, [&](const IndexChange &change) {
+            changes.append(change.type);
             const QCursor *cursor = QApplication::overrideCursor();
-            busyAtInsert.append(cursor && cursor->shape() == Qt::WaitCursor);
+            busyAtChange.append(cursor && cursor->shape() == Qt::WaitCursor);
         });
         w.prompter.answerFile(file);
 
-        w.trigger("MIIndeksOtworz");
+        w.trigger("openIndex");
 
         QVERIFY(w.prompter.questions.isEmpty());
         QCOMPARE(w.prompter.fileRequests.size(), 1);
@@ -56,14 +59,14 @@ private slots:
                                 "(*.m.csv)|*.m.csv|Indeksy zgonów (*.d.csv)|*.d.csv"));
         QVERIFY(!asked.request.mustExist);
 
-        QVERIFY(!loadingAtInsert.isEmpty());
-        QVERIFY(!loadingAtInsert.contains(false));
-        QVERIFY(!busyAtInsert.contains(false));
-        QVERIFY(!w.form.loading_index);
+        QCOMPARE(changes.first(), IndexChange::Type::ContentReplaced);
+        QVERIFY(!changes.contains(IndexChange::Type::RowsInserted));
+        QVERIFY(!changes.contains(IndexChange::Type::Cell));
+        QVERIFY(!busyAtChange.contains(false));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
 
-        QCOMPARE(w.form.index_kind, IndexKind::Births);
-        QCOMPARE(w.form.SD_Indeks.FileName, file);
+        QCOMPARE(w.form.document().kind(), IndexKind::Births);
+        QCOMPARE(w.form.lifecycle().fileName(), file);
         QCOMPARE(w.form.windowTitle(), QStringLiteral("KRQ Wpisownik v0.97 alpha (") + file + ')');
         QVERIFY(w.grid().isVisible());
         QCOMPARE(w.grid().RowCount(), 3);
@@ -112,7 +115,7 @@ private slots:
 
         w.open(name);
 
-        QCOMPARE(w.form.index_kind, kind);
+        QCOMPARE(w.form.document().kind(), kind);
         QCOMPARE(w.grid().ColCount(), Catalogue::rowCount(kind));
         QCOMPARE(w.grid().RowCount(), 1); // a header alone: no data rows
     }
@@ -120,7 +123,7 @@ private slots:
     void openFillsTheKindsDictionaries()
     {
         LifecycleWindow w;
-        Dictionaries &bd = w.form.dictionaries;
+        Dictionaries &bd = w.form.typing().dictionaries();
         const QByteArray marriages = headerOf(IndexKind::Marriages) + "\r\n" +
                                      ";;;;Jan;;;;;Anna;;;;;;;;;Józef;;;Piotr;;;;\r\n";
         writeBytes(w.path(QStringLiteral("m.m.csv")), marriages);
@@ -179,11 +182,11 @@ private slots:
             w.newIndex(IndexKind::Marriages, QStringLiteral("stary.m.csv"));
             w.fillCells();
         }
-        w.form.dictionaries.BDImiona.add("Jan");
+        w.form.typing().dictionaries().BDImiona.add("Jan");
         const GridSnapshot before = snapshot(w.grid());
         const QString title = w.form.windowTitle();
-        const IndexKind kind = w.form.index_kind;
-        const QString fileName = w.form.SD_Indeks.FileName;
+        const IndexKind kind = w.form.document().kind();
+        const QString fileName = w.form.lifecycle().fileName();
         const QString file = w.path(QStringLiteral("zly.b.csv"));
         if (content == "<dir>")
             QVERIFY(QDir(w.dir.path()).mkdir(QStringLiteral("zly.b.csv")));
@@ -195,7 +198,7 @@ private slots:
         w.prompter.answerFile(file);
         w.prompter.answer(Prompter::Button::Ok);
 
-        w.trigger("MIIndeksOtworz");
+        w.trigger("openIndex");
 
         const ScriptedPrompter::Question &asked = w.prompter.questions.last();
         QCOMPARE(asked.caption, QStringLiteral("Błąd odczytu"));
@@ -206,14 +209,13 @@ private slots:
         // The message comes with the ordinary cursor, and the wait cursor is gone after it.
         QCOMPARE(w.prompter.cursorOverridden.last(), false);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
-        QVERIFY(!w.form.loading_index);
 
         QCOMPARE(snapshot(w.grid()), before);
         QCOMPARE(w.grid().isVisible(), indexOpen);
-        QCOMPARE(w.form.index_kind, kind);
-        QCOMPARE(w.form.SD_Indeks.FileName, fileName);
+        QCOMPARE(w.form.document().kind(), kind);
+        QCOMPARE(w.form.lifecycle().fileName(), fileName);
         QCOMPARE(w.form.windowTitle(), title);
-        QCOMPARE(w.form.dictionaries.BDImiona.size(), 1);
+        QCOMPARE(w.form.typing().dictionaries().BDImiona.size(), 1);
     }
 };
 

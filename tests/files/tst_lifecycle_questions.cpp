@@ -1,5 +1,6 @@
 // The questions that offer to save the open index before it is replaced or the window closes.
 #include "LifecycleWindow.h"
+#include "files/IndexLifecycle.h"
 
 #include <QHeaderView>
 #include <QSettings>
@@ -40,10 +41,10 @@ private slots:
     void noQuestionWithoutAnIndex_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::newRow("new births") << "MI_NewBirths";
-        QTest::newRow("new marriages") << "MenuItem4";
-        QTest::newRow("new deaths") << "MenuItem5";
-        QTest::newRow("open") << "MIIndeksOtworz";
+        QTest::newRow("new births") << "newBirthsIndex";
+        QTest::newRow("new marriages") << "newMarriagesIndex";
+        QTest::newRow("new deaths") << "newDeathsIndex";
+        QTest::newRow("open") << "openIndex";
         QTest::newRow("close") << "close";
     }
     void noQuestionWithoutAnIndex()
@@ -58,7 +59,7 @@ private slots:
         QVERIFY(w.prompter.questions.isEmpty());
         QCOMPARE(stillOpen, command != QStringLiteral("close"));
         QVERIFY(w.prompter.allConsumed());
-        QCOMPARE(w.form.index_kind, IndexKind::None);
+        QCOMPARE(w.form.document().kind(), IndexKind::None);
         QVERIFY(!w.grid().isVisible());
         QCOMPARE(QDir(w.dir.path()).entryList(QDir::Files).size(), 0);
     }
@@ -70,10 +71,10 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("text");
         QTest::addColumn<Prompter::Button>("answer");
-        QTest::newRow("new, yes") << "MenuItem4" << kBeforeNew << Prompter::Button::Yes;
-        QTest::newRow("new, no") << "MenuItem5" << kBeforeNew << Prompter::Button::No;
-        QTest::newRow("open, yes") << "MIIndeksOtworz" << kBeforeOpen << Prompter::Button::Yes;
-        QTest::newRow("open, no") << "MIIndeksOtworz" << kBeforeOpen << Prompter::Button::No;
+        QTest::newRow("new, yes") << "newMarriagesIndex" << kBeforeNew << Prompter::Button::Yes;
+        QTest::newRow("new, no") << "newDeathsIndex" << kBeforeNew << Prompter::Button::No;
+        QTest::newRow("open, yes") << "openIndex" << kBeforeOpen << Prompter::Button::Yes;
+        QTest::newRow("open, no") << "openIndex" << kBeforeOpen << Prompter::Button::No;
     }
     void answerThenCancelTheDialog()
     {
@@ -99,8 +100,8 @@ private slots:
         QCOMPARE(fileBytes(w.path(QStringLiteral("idx.b.csv"))).contains("poprawka"),
                  answer == Prompter::Button::Yes);
         QCOMPARE(snapshot(w.grid()), before);
-        QCOMPARE(w.form.index_kind, IndexKind::Births);
-        QCOMPARE(w.form.SD_Indeks.FileName, w.path(QStringLiteral("idx.b.csv")));
+        QCOMPARE(w.form.document().kind(), IndexKind::Births);
+        QCOMPARE(w.form.lifecycle().fileName(), w.path(QStringLiteral("idx.b.csv")));
         QCOMPARE(w.form.windowTitle(), title);
     }
 
@@ -139,8 +140,8 @@ private slots:
     void columnWidthsStoredFirst_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::newRow("open") << "MIIndeksOtworz";
-        QTest::newRow("save") << "AIndeksZapisz";
+        QTest::newRow("open") << "openIndex";
+        QTest::newRow("save") << "saveIndex";
     }
     void columnWidthsStoredFirst()
     {
@@ -149,7 +150,7 @@ private slots:
         w.newIndex(IndexKind::Births, QStringLiteral("idx.b.csv"));
         w.grid().horizontalHeader()->resizeSection(1, 77);
         const QByteArray key = Catalogue::definition(IndexKind::Births, w.grid().columnTag(1)).key;
-        if (command == QStringLiteral("MIIndeksOtworz")) {
+        if (command == QStringLiteral("openIndex")) {
             w.prompter.answer(Prompter::Button::No);
             w.prompter.answerFile(std::nullopt);
         }
@@ -167,10 +168,10 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<Prompter::Button>("answer");
-        QTest::newRow("new, yes") << "MI_NewBirths" << Prompter::Button::Yes;
-        QTest::newRow("new, no") << "MenuItem4" << Prompter::Button::No;
-        QTest::newRow("open, yes") << "MIIndeksOtworz" << Prompter::Button::Yes;
-        QTest::newRow("open, no") << "MIIndeksOtworz" << Prompter::Button::No;
+        QTest::newRow("new, yes") << "newBirthsIndex" << Prompter::Button::Yes;
+        QTest::newRow("new, no") << "newMarriagesIndex" << Prompter::Button::No;
+        QTest::newRow("open, yes") << "openIndex" << Prompter::Button::Yes;
+        QTest::newRow("open, no") << "openIndex" << Prompter::Button::No;
         QTest::newRow("close, yes") << "close" << Prompter::Button::Yes;
         QTest::newRow("close, no") << "close" << Prompter::Button::No;
     }
@@ -200,7 +201,7 @@ private slots:
         QCOMPARE(w.prompter.fileRequests.size(), yes || command == "close" ? 1 : 2);
         QCOMPARE(stillOpen, yes || command != QStringLiteral("close"));
         QCOMPARE(snapshot(w.grid()), before);
-        QCOMPARE(w.form.index_kind, IndexKind::Deaths);
+        QCOMPARE(w.form.document().kind(), IndexKind::Deaths);
     }
 };
 

@@ -160,7 +160,7 @@ private slots:
             userLook(kind);
         writeBytes(w.path(name), content);
         w.open(name);
-        QVERIFY(w.form.index_kind != IndexKind::None);
+        QVERIFY(w.form.document().kind() != IndexKind::None);
 
         w.pressSave();
 
@@ -289,7 +289,7 @@ private slots:
             QCOMPARE(fileBytes(file), QByteArray("stary"));
         QCOMPARE(fileBytes(file + QStringLiteral(".kopia")), QByteArray("kopia"));
         QCOMPARE(snapshot(w.grid()), before);
-        QCOMPARE(w.form.index_kind, kind);
+        QCOMPARE(w.form.document().kind(), kind);
     }
 
     // A write cut short by a full disk leaves the file it was to replace whole (a births file
@@ -358,7 +358,7 @@ private slots:
         left.removeIf([&](const QString &name) { return !QFile::exists(w.path(name)); });
         QCOMPARE(QDir(w.dir.path()).entryList(QDir::Files), left); // nothing half-written
         QCOMPARE(snapshot(w.grid()), before);
-        QCOMPARE(w.form.index_kind, kind);
+        QCOMPARE(w.form.document().kind(), kind);
     }
 
     // With no backup yet, the read-only file is moved aside and a new one written, no box.

@@ -21,7 +21,7 @@ GridHarness::GridHarness(const QStringList &rows, const QList<int> &hiddenColumn
     : m_window(std::make_unique<QWidget>())
 {
     auto *layout = new QVBoxLayout(m_window.get());
-    m_grid = new IndexGrid(m_window.get());
+    m_grid = new IndexGrid(m_document, m_window.get());
     m_other = new QLineEdit(m_window.get());
     layout->addWidget(m_grid);
     layout->addWidget(m_other);
@@ -43,8 +43,10 @@ GridHarness::GridHarness(const QStringList &rows, const QList<int> &hiddenColumn
         m_grid->setColumnVisible(c, false);
 
     IndexGrid *grid = m_grid;
-    QObject::connect(grid, &IndexGrid::keyPress,
-                     [this](QChar &ch) { log << QStringLiteral("keyPress ") + ch; });
+    grid->setTypingFilter([this](QChar ch) {
+        log << QStringLiteral("keyPress ") + ch;
+        return true;
+    });
     QObject::connect(grid, &IndexGrid::keyDown, [this](int key, Qt::KeyboardModifiers) {
         log << QStringLiteral("keyDown ") + keyName(key);
     });
@@ -61,10 +63,9 @@ GridHarness::GridHarness(const QStringList &rows, const QList<int> &hiddenColumn
                    .arg(grid->currentRow())
                    .arg(QString::fromUtf8(grid->cell(grid->currentColumn(), grid->currentRow())));
     });
-    QObject::connect(grid, &IndexGrid::selectCell, [this](int col, int row, bool &canSelect) {
+    grid->setMoveGuard([this](int col, int row) {
         log << QStringLiteral("select %1,%2").arg(col).arg(row);
-        if (!allowMoves)
-            canSelect = false;
+        return allowMoves;
     });
     QObject::connect(grid, &IndexGrid::colRowInserted, [this](bool isColumn, int index) {
         log << QStringLiteral("inserted %1 %2").arg(isColumn ? "column" : "row").arg(index);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/IndexGrid.h"
+#include "model/IndexDocument.h"
 
 #include <QLineEdit>
 #include <QStringList>
@@ -39,6 +40,7 @@ public:
     bool allowMoves = true;
 
 private:
+    IndexDocument m_document;
     std::unique_ptr<QWidget> m_window;
     IndexGrid *m_grid;
     QLineEdit *m_other;

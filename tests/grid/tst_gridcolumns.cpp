@@ -40,7 +40,8 @@ private slots:
     // Every change of shape goes through a model that stays consistent for its views.
     void modelStaysConsistent()
     {
-        IndexGrid grid;
+        IndexDocument document;
+        IndexGrid grid(document);
         QAbstractItemModelTester tester(grid.model(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         for (int c = 0; c < 3; ++c)
@@ -183,7 +184,8 @@ private slots:
 
     void cellsAreBytesAndRowZeroIsTheHeader()
     {
-        IndexGrid grid;
+        IndexDocument document;
+        IndexGrid grid(document);
         grid.appendColumn();
         grid.insertRow(1);
         const QByteArray invalid("\xff\xfeZ\x00x", 5);

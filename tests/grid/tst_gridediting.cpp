@@ -81,9 +81,9 @@ private slots:
     void discardedCharactersAreNotTyped()
     {
         GridHarness h({"abc|def"});
-        QObject::connect(&h.grid(), &IndexGrid::keyPress, [](QChar &ch) {
-            if (ch.isDigit())
-                ch = QChar();
+        h.grid().setTypingFilter([&h](QChar ch) {
+            h.log << QStringLiteral("keyPress ") + ch;
+            return !ch.isDigit();
         });
         QVERIFY(h.grid().setCurrentCell(0, 1));
         Keyboard::type("1");

@@ -358,20 +358,22 @@ private slots:
         GridHarness h(kThreeRows, {2});
         IndexGrid &grid = h.grid();
         QVERIFY(grid.setCurrentCell(0, 1));
-        QList<bool> firstAnswers;
-        QObject::connect(&grid, &IndexGrid::selectCell,
-                         [&](int, int, bool &canSelect) { firstAnswers << canSelect; });
-        // A hidden column's cell starts with "no" and stays refused.
+        QStringList asked;
+        grid.setMoveGuard([&](int col, int row) {
+            asked << QStringLiteral("%1,%2").arg(col).arg(row);
+            return true;
+        });
+        // A hidden column's cell is refused without asking.
         QVERIFY(!grid.setCurrentCell(2, 3));
         QCOMPARE(h.cursor(), "0,1");
         QVERIFY(grid.setCurrentCell(3, 3));
-        QCOMPARE(firstAnswers, (QList<bool>{false, true}));
+        QCOMPARE(asked, QStringList{"3,3"});
         QCOMPARE(h.cursor(), "3,3");
         // Out of the table, or where it stands: nothing is asked.
         QVERIFY(!grid.setCurrentCell(4, 1));
         QVERIFY(!grid.setCurrentCell(0, 4));
         QVERIFY(grid.setCurrentCell(3, 3));
-        QCOMPARE(firstAnswers.size(), 2);
+        QCOMPARE(asked.size(), 1);
     }
 
     void hiddenCurrentColumnMovesAside()

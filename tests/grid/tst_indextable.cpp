@@ -1,4 +1,6 @@
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
+#include "files/IndexLifecycle.h"
+#include "grid/IndexColumns.h"
 #include "grid/IndexGrid.h"
 #include "model/Catalogue.h"
 #include "support/ScriptedPrompter.h"
@@ -40,13 +42,15 @@ private slots:
     {
         TestSettings settings;
         ScriptedPrompter prompter;
-        TForm1 form(prompter);
+        MainWindow form(prompter);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.Splitter1->indexOf(form.SGIndeks), 1);
-        QVERIFY(!form.SGIndeks->isVisible());
-        form.SGIndeks->show();
-        QTRY_COMPARE(form.SGIndeks->height(), 236);
+        QCOMPARE(form.findChild<QSplitter *>(QStringLiteral("gridSplitter"))
+                     ->indexOf(form.grid().parentWidget()),
+                 1);
+        QVERIFY(!form.grid().isVisible());
+        form.grid().show();
+        QTRY_COMPARE(form.grid().height(), 236);
     }
 
     void buildColumnsWithDefaults_data()
@@ -71,15 +75,15 @@ private slots:
         QFETCH(QString, lastShown);
         TestSettings settings;
         ScriptedPrompter prompter;
-        TForm1 form(prompter);
-        IndexGrid &grid = *form.SGIndeks;
+        MainWindow form(prompter);
+        IndexGrid &grid = form.grid();
         // Whatever the grid held before goes.
         CellTable old(30);
         old.insertRows(0, 5);
         old.setCell(0, 0, "x");
         grid.replaceContents(QList<QByteArray>(30, "t"), std::move(old));
 
-        form.BuildColumns(kind);
+        BuildColumns(form.grid(), kind);
         QCOMPARE(grid.ColCount(), columns);
         QCOMPARE(grid.RowCount(), 2);
         for (int c = 0; c < columns; ++c) {
@@ -102,13 +106,13 @@ private slots:
     {
         TestSettings settings;
         ScriptedPrompter prompter;
-        TForm1 form(prompter);
+        MainWindow form(prompter);
         std::vector<t_column> &table = Catalogue::table(IndexKind::Births);
         std::swap(table[4].position, table[7].position); // "nazwisko (wsp)" before "1 imię"
         table[7].width = 120;
         table[0].visible = true;
-        form.BuildColumns(IndexKind::Births);
-        const IndexGrid &grid = *form.SGIndeks;
+        BuildColumns(form.grid(), IndexKind::Births);
+        const IndexGrid &grid = form.grid();
         QCOMPARE(grid.columnTag(4), 8);
         QCOMPARE(grid.columnTag(7), 5);
         QCOMPARE(grid.columnTitle(4), "nazwisko (wsp)");
@@ -121,17 +125,17 @@ private slots:
     {
         TestSettings settings;
         ScriptedPrompter prompter;
-        TForm1 form(prompter);
+        MainWindow form(prompter);
         std::vector<t_column> &table = Catalogue::table(IndexKind::Deaths);
         table[0].position = 5;
         table[18].position = 40;
-        form.BuildColumns(IndexKind::Deaths);
-        std::vector<int> built = tags(*form.SGIndeks);
+        BuildColumns(form.grid(), IndexKind::Deaths);
+        std::vector<int> built = tags(form.grid());
         std::sort(built.begin(), built.end());
         std::vector<int> all(19);
         std::iota(all.begin(), all.end(), 1);
         QCOMPARE(built, all);
-        QCOMPARE(form.SGIndeks->columnTag(18), 19);
+        QCOMPARE(form.grid().columnTag(18), 19);
     }
 
     // A grid of four columns in catalogue order, arranged for every order of their positions.
@@ -152,8 +156,8 @@ private slots:
         QFETCH(std::vector<int>, positions);
         TestSettings settings;
         ScriptedPrompter prompter;
-        TForm1 form(prompter);
-        IndexGrid &grid = *form.SGIndeks;
+        MainWindow form(prompter);
+        IndexGrid &grid = form.grid();
         CellTable cells(4);
         cells.insertRows(0, 2);
         for (int c = 0; c < 4; ++c) {
@@ -170,7 +174,7 @@ private slots:
         }
         grid.setColumnVisible(1, false);
 
-        form.ArrangeColumns(IndexKind::Births);
+        ArrangeColumns(form.grid(), IndexKind::Births);
         for (int c = 0; c < 4; ++c) {
             const int tag = grid.columnTag(c);
             QCOMPARE(table[size_t(tag - 1)].position, c + 1);
@@ -203,12 +207,12 @@ private slots:
         QFETCH(std::vector<int>, arranged);
         TestSettings settings;
         ScriptedPrompter prompter;
-        TForm1 form(prompter);
-        IndexGrid &grid = *form.SGIndeks;
+        MainWindow form(prompter);
+        IndexGrid &grid = form.grid();
         grid.replaceContents({"a", "b", "c"}, CellTable(3));
         for (int c = 0; c < 3; ++c)
             grid.setColumnTag(c, tags[size_t(c)]);
-        form.ArrangeColumns(kind);
+        ArrangeColumns(form.grid(), kind);
         QCOMPARE(::tags(grid), arranged);
     }
 
@@ -216,8 +220,8 @@ private slots:
     {
         TestSettings settings;
         ScriptedPrompter prompter;
-        TForm1 form(prompter);
-        form.setTitleForFile(QStringLiteral("/home/ola/parafia.b.csv"));
+        MainWindow form(prompter);
+        emit form.lifecycle().fileNameChanged(QStringLiteral("/home/ola/parafia.b.csv"));
         QCOMPARE(form.windowTitle(), "KRQ Wpisownik v0.97 alpha (/home/ola/parafia.b.csv)");
     }
 };

@@ -1,4 +1,5 @@
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
+#include "grid/IndexColumns.h"
 #include "grid/IndexGrid.h"
 #include "model/Catalogue.h"
 #include "support/ScriptedPrompter.h"
@@ -57,34 +58,32 @@ private slots:
     {
         TestSettings settings;
         ScriptedPrompter prompter;
-        TForm1 form(prompter);
+        MainWindow form(prompter);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-        form.StoreColumnWidths(); // no index open: nothing to store
+        StoreColumnWidths(form.grid()); // no index open: nothing to store
         QCOMPARE(TestSettings::contents(), QStringList{});
-
-        form.index_kind = IndexKind::Births;
-        form.BuildColumns(IndexKind::Births);
-        form.SGIndeks->show();
-        int rok = columnWithTag(*form.SGIndeks, Catalogue::kYear);
-        dragColumnEdge(*form.SGIndeks, rok, 40);
-        QCOMPARE(form.SGIndeks->columnOwnWidth(rok), 90);
+        BuildColumns(form.grid(), IndexKind::Births);
+        form.grid().show();
+        int rok = columnWithTag(form.grid(), Catalogue::kYear);
+        dragColumnEdge(form.grid(), rok, 40);
+        QCOMPARE(form.grid().columnOwnWidth(rok), 90);
 
         Catalogue::definition(IndexKind::Births, Catalogue::kYear).visible = false;
-        form.ArrangeColumns(IndexKind::Births);
-        QVERIFY(!form.SGIndeks->isColumnVisible(rok));
+        ArrangeColumns(form.grid(), IndexKind::Births);
+        QVERIFY(!form.grid().isColumnVisible(rok));
 
-        form.StoreColumnWidths();
+        StoreColumnWidths(form.grid());
         QCOMPARE(TestSettings::contents(), birthsWidthsWith({"b_rok_width=90"}));
         QCOMPARE(Catalogue::definition(IndexKind::Births, Catalogue::kYear).width, 90);
 
-        form.BuildColumns(IndexKind::Births);
+        BuildColumns(form.grid(), IndexKind::Births);
         Catalogue::definition(IndexKind::Births, Catalogue::kYear).visible = true;
-        form.ArrangeColumns(IndexKind::Births);
-        rok = columnWithTag(*form.SGIndeks, Catalogue::kYear);
-        QVERIFY(form.SGIndeks->isColumnVisible(rok));
-        QCOMPARE(form.SGIndeks->horizontalHeader()->sectionSize(rok), 90);
+        ArrangeColumns(form.grid(), IndexKind::Births);
+        rok = columnWithTag(form.grid(), Catalogue::kYear);
+        QVERIFY(form.grid().isColumnVisible(rok));
+        QCOMPARE(form.grid().horizontalHeader()->sectionSize(rok), 90);
     }
 
     // The width goes to the definition the column shows, wherever the user put it.
@@ -92,18 +91,17 @@ private slots:
     {
         TestSettings settings;
         ScriptedPrompter prompter;
-        TForm1 form(prompter);
+        MainWindow form(prompter);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         std::swap(Catalogue::definition(IndexKind::Births, Catalogue::kYear).position,
                   Catalogue::definition(IndexKind::Births, Catalogue::kActNumber).position);
-        form.index_kind = IndexKind::Births;
-        form.BuildColumns(IndexKind::Births);
-        form.SGIndeks->show();
-        QCOMPARE(form.SGIndeks->columnTag(1), Catalogue::kActNumber);
+        BuildColumns(form.grid(), IndexKind::Births);
+        form.grid().show();
+        QCOMPARE(form.grid().columnTag(1), Catalogue::kActNumber);
 
-        dragColumnEdge(*form.SGIndeks, 1, 30);
-        form.StoreColumnWidths();
+        dragColumnEdge(form.grid(), 1, 30);
+        StoreColumnWidths(form.grid());
 
         QCOMPARE(TestSettings::contents(), birthsWidthsWith({"b_aktnr_width=80"}));
         QCOMPARE(Catalogue::definition(IndexKind::Births, Catalogue::kActNumber).width, 80);

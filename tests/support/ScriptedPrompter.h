@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Prompter.h"
+#include "dialogs/Prompter.h"
 
 #include <QDialog>
 #include <QList>

@@ -2,6 +2,7 @@
 #include "grid/IndexGrid.h"
 #include "viewer/ScanFixtures.h"
 #include "viewer/ScanView.h"
+#include "viewer/ScanViewer.h"
 
 #include <QTest>
 
@@ -14,7 +15,7 @@ void showTallScan(IndexWindow &window)
 {
     window.openScans(window.makeScans({{"tall.jpg", kTallScan}}));
     window.clickScan("tall.jpg");
-    QCOMPARE(window.form.scan_image.height(), quint32(kTallScan.height()));
+    QCOMPARE(window.form.viewer().scan().height(), quint32(kTallScan.height()));
 }
 
 QString repeated(const QString &step, int times)
@@ -55,7 +56,7 @@ private slots:
         IndexWindow window;
         window.clickCell("1 imię", 1);
         window.run(script);
-        QCOMPARE(window.form.zoom_factor, zoom);
+        QCOMPARE(window.form.viewer().zoomFactor(), zoom);
         QCOMPARE(window.cell("1 imię", 1), cell);
     }
 
@@ -113,12 +114,12 @@ private slots:
         window.clickCell("rok", 1);
         window.run(zoomScript + " Down");
         window.run(script);
-        QCOMPARE(window.form.pan_x, pan.x());
-        QCOMPARE(window.form.pan_y, pan.y());
+        QCOMPARE(window.form.viewer().panX(), pan.x());
+        QCOMPARE(window.form.viewer().panY(), pan.y());
         QCOMPARE(window.cursor(), cursor);
         QCOMPARE(window.grid().RowCount(), rows);
         // What the view shows at its top-left corner is the scan at the pan.
-        const QImage shown = window.form.PaintBox1->grab().toImage();
+        const QImage shown = window.form.viewer().view()->grab().toImage();
         QVERIFY(
             ScanFixtures::isTileColour(shown.pixelColor(1, 1), int(pan.x()) + 1, int(pan.y()) + 1));
     }
@@ -128,9 +129,9 @@ private slots:
         IndexWindow window;
         showTallScan(window);
         window.run(repeated("Alt+Down", 21));
-        QCOMPARE(window.form.pan_y, 3000.0 - window.form.PaintBox1->height());
+        QCOMPARE(window.form.viewer().panY(), 3000.0 - window.form.viewer().view()->height());
         window.run("Alt+Up");
-        QCOMPARE(window.form.pan_y, 3000.0 - window.form.PaintBox1->height() - 150);
+        QCOMPARE(window.form.viewer().panY(), 3000.0 - window.form.viewer().view()->height() - 150);
     }
 
     // While an Alt+arrow moves the scan the grid keeps its current cell, until a key is
@@ -179,7 +180,7 @@ private slots:
         showTallScan(window);
         window.clickCell("rok", 1);
         window.run("Alt+Down");
-        QCOMPARE(window.form.pan_y, 150.0);
+        QCOMPARE(window.form.viewer().panY(), 150.0);
         QCOMPARE(window.grid().RowCount(), 3);
         QCOMPARE(window.cell("L.p.", 2), "2");
         QCOMPARE(window.cursor(), "rok,1");
@@ -257,7 +258,7 @@ private slots:
         window.run("Down");
         window.run(script);
         QCOMPARE(window.selectedScan(), selected == "<root>" ? root : selected);
-        QCOMPARE(int(window.form.scan_image.width()), scanWidth);
+        QCOMPARE(int(window.form.viewer().scan().width()), scanWidth);
         QCOMPARE(window.cursor(), cursor);
     }
 };

@@ -1,10 +1,12 @@
 #include "ScanFixtures.h"
 #include "ScanTreeClicks.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "grid/IndexGrid.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSettings.h"
 #include "viewer/ScanTree.h"
+#include "viewer/ScanView.h"
+#include "viewer/ScanViewer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,12 +27,12 @@ namespace {
 struct Viewer {
     TestSettings settings;
     ScriptedPrompter prompter;
-    TForm1 form{prompter};
+    MainWindow form{prompter};
     int paints = 0;
 
     Viewer()
     {
-        QObject::connect(form.PaintBox1, &ScanView::painting, &form, [this] { ++paints; });
+        QObject::connect(form.viewer().view(), &ScanView::painting, &form, [this] { ++paints; });
         form.show();
         if (!QTest::qWaitForWindowExposed(&form))
             QTest::qFail("window not shown", __FILE__, __LINE__);
@@ -39,16 +41,19 @@ struct Viewer {
     void chooseFolder(const std::optional<QString> &folder)
     {
         prompter.answerFile(folder);
-        form.MenuItem9->trigger();
+        form.findChild<QAction *>(QStringLiteral("openScansFolder"))->trigger();
         // The splitter places its handle beside the panel once events run.
-        if (form.Panel1->isVisible())
-            QTRY_COMPARE(form.PaintBox1->x(), form.Panel1->width() + form.Splitter2->handleWidth());
+        if (form.viewer().panel()->isVisible())
+            QTRY_COMPARE(
+                form.viewer().view()->x(),
+                form.viewer().panel()->width() +
+                    form.findChild<QSplitter *>(QStringLiteral("viewerSplitter"))->handleWidth());
     }
     QSize scanSize() const
     {
-        return QSize(int(form.scan_image.width()), int(form.scan_image.height()));
+        return QSize(int(form.viewer().scan().width()), int(form.viewer().scan().height()));
     }
-    QPointF pan() const { return QPointF(form.pan_x, form.pan_y); }
+    QPointF pan() const { return QPointF(form.viewer().panX(), form.viewer().panY()); }
     void clickButton(QToolButton *button, int times = 1)
     {
         for (int i = 0; i < times; ++i)
@@ -65,34 +70,36 @@ private slots:
     {
         QTemporaryDir dir;
         Viewer viewer;
-        TForm1 &form = viewer.form;
+        MainWindow &form = viewer.form;
         viewer.chooseFolder(std::nullopt);
-        QVERIFY(form.Panel1->isHidden());
-        QCOMPARE(form.STV_Skany->model()->rowCount(), 0);
+        QVERIFY(form.viewer().panel()->isHidden());
+        QCOMPARE(form.viewer().tree()->model()->rowCount(), 0);
 
         viewer.chooseFolder(dir.path());
-        QVERIFY(form.Panel1->isVisible());
-        QCOMPARE(form.STV_Skany->model()->index(0, 0).data().toString(), dir.path());
-        QCOMPARE(form.Panel1->width(), 170);
-        QCOMPARE(form.STV_Skany->geometry().top(), 0);
-        QCOMPARE(form.STV_Skany->geometry().bottom() + 1, form.Panel2->y());
-        QCOMPARE(form.Panel2->geometry(), QRect(0, form.Panel1->height() - 50, 170, 50));
-        QCOMPARE(form.SpeedButton1->text(), "+");
-        QCOMPARE(form.SpeedButton2->text(), "-");
-        QCOMPARE(form.SpeedButton1->geometry(), QRect(87, 7, 32, 32));
-        QCOMPARE(form.SpeedButton2->geometry(), QRect(127, 7, 32, 32));
-        QTRY_COMPARE(form.PaintBox1->x(), 175);
-        QCOMPARE(form.Panel1->width(), 170);
+        QVERIFY(form.viewer().panel()->isVisible());
+        QCOMPARE(form.viewer().tree()->model()->index(0, 0).data().toString(), dir.path());
+        QCOMPARE(form.viewer().panel()->width(), 170);
+        QCOMPARE(form.viewer().tree()->geometry().top(), 0);
+        QCOMPARE(form.viewer().tree()->geometry().bottom() + 1,
+                 form.findChild<QWidget *>(QStringLiteral("zoomButtons"))->y());
+        QCOMPARE(form.findChild<QWidget *>(QStringLiteral("zoomButtons"))->geometry(),
+                 QRect(0, form.viewer().panel()->height() - 50, 170, 50));
+        QCOMPARE(form.viewer().zoomInButton()->text(), "+");
+        QCOMPARE(form.viewer().zoomOutButton()->text(), "-");
+        QCOMPARE(form.viewer().zoomInButton()->geometry(), QRect(87, 7, 32, 32));
+        QCOMPARE(form.viewer().zoomOutButton()->geometry(), QRect(127, 7, 32, 32));
+        QTRY_COMPARE(form.viewer().view()->x(), 175);
+        QCOMPARE(form.viewer().panel()->width(), 170);
 
         // Dragging the splitter widens the panel; the buttons keep to its right edge.
-        QWidget *handle = form.Splitter2->handle(1);
+        QWidget *handle = form.findChild<QSplitter *>(QStringLiteral("viewerSplitter"))->handle(1);
         const QPoint grip = handle->rect().center();
         QTest::mousePress(handle, Qt::LeftButton, {}, grip);
         QTest::mouseMove(handle, grip + QPoint(80, 0));
         QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(80, 0));
-        QTRY_COMPARE(form.Panel1->width(), 250);
-        QCOMPARE(form.SpeedButton1->geometry(), QRect(167, 7, 32, 32));
-        QCOMPARE(form.SpeedButton2->geometry(), QRect(207, 7, 32, 32));
+        QTRY_COMPARE(form.viewer().panel()->width(), 250);
+        QCOMPARE(form.viewer().zoomInButton()->geometry(), QRect(167, 7, 32, 32));
+        QCOMPARE(form.viewer().zoomOutButton()->geometry(), QRect(207, 7, 32, 32));
     }
 
     void entriesLoadScansAsTheirNamesSay()
@@ -108,27 +115,27 @@ private slots:
         writeBytes(dir.filePath("notatki.txt"), "skan 1");
 
         Viewer viewer;
-        TForm1 &form = viewer.form;
+        MainWindow &form = viewer.form;
         viewer.chooseFolder(dir.path());
-        ScanTree &tree = *form.STV_Skany;
+        ScanTree &tree = *form.viewer().tree();
 
         clickEntry(tree, "a.jpg");
         QCOMPARE(viewer.scanSize(), QSize(900, 1200));
-        viewer.clickButton(form.SpeedButton2); // zoom 1.25
-        QTest::mousePress(form.PaintBox1, Qt::LeftButton, {}, QPoint(200, 200));
-        QTest::mouseMove(form.PaintBox1, QPoint(160, 176));
-        QTest::mouseRelease(form.PaintBox1, Qt::LeftButton, {}, QPoint(160, 176));
+        viewer.clickButton(form.viewer().zoomOutButton()); // zoom 1.25
+        QTest::mousePress(form.viewer().view(), Qt::LeftButton, {}, QPoint(200, 200));
+        QTest::mouseMove(form.viewer().view(), QPoint(160, 176));
+        QTest::mouseRelease(form.viewer().view(), Qt::LeftButton, {}, QPoint(160, 176));
         QCOMPARE(viewer.pan(), QPointF(50, 30));
 
         // A new scan is shown from its corner at the zoom in force.
         clickEntry(tree, "b.JPG");
         QCOMPARE(viewer.scanSize(), QSize(1000, 1000));
         QCOMPARE(viewer.pan(), QPointF(0, 0));
-        QCOMPARE(form.zoom_factor, 1.25);
+        QCOMPARE(form.viewer().zoomFactor(), 1.25);
 
-        QTest::mousePress(form.PaintBox1, Qt::LeftButton, {}, QPoint(200, 200));
-        QTest::mouseMove(form.PaintBox1, QPoint(192, 196));
-        QTest::mouseRelease(form.PaintBox1, Qt::LeftButton, {}, QPoint(192, 196));
+        QTest::mousePress(form.viewer().view(), Qt::LeftButton, {}, QPoint(200, 200));
+        QTest::mouseMove(form.viewer().view(), QPoint(192, 196));
+        QTest::mouseRelease(form.viewer().view(), Qt::LeftButton, {}, QPoint(192, 196));
         QCOMPARE(viewer.pan(), QPointF(10, 5));
         // Folders, the root entry and other files leave the scan and its place alone.
         for (const QString &entry : {QStringLiteral("podfolder"), dir.path(),
@@ -144,10 +151,10 @@ private slots:
             clickEntry(tree, "a.jpg");
             QCOMPARE(viewer.scanSize(), QSize(900, 1200));
             clickEntry(tree, entry);
-            QVERIFY(form.scan_image.isNull());
-            const QImage shown = form.PaintBox1->grab().toImage();
+            QVERIFY(form.viewer().scan().isNull());
+            const QImage shown = form.viewer().view()->grab().toImage();
             QCOMPARE(shown.pixelColor(shown.rect().center()),
-                     form.PaintBox1->palette().color(QPalette::Window));
+                     form.viewer().view()->palette().color(QPalette::Window));
         }
 
         // A new folder shows nothing selected and keeps the scan shown.
@@ -162,20 +169,20 @@ private slots:
     {
         QTemporaryDir dir;
         Viewer viewer;
-        TForm1 &form = viewer.form;
+        MainWindow &form = viewer.form;
         viewer.chooseFolder(dir.path());
-        QCOMPARE(form.zoom_factor, 1.0);
-        viewer.clickButton(form.SpeedButton1, 4);
-        QCOMPARE(form.zoom_factor, 0.25);
-        viewer.clickButton(form.SpeedButton1);
-        QCOMPARE(form.zoom_factor, 0.25);
-        viewer.clickButton(form.SpeedButton2, 11);
-        QCOMPARE(form.zoom_factor, 2.75);
+        QCOMPARE(form.viewer().zoomFactor(), 1.0);
+        viewer.clickButton(form.viewer().zoomInButton(), 4);
+        QCOMPARE(form.viewer().zoomFactor(), 0.25);
+        viewer.clickButton(form.viewer().zoomInButton());
+        QCOMPARE(form.viewer().zoomFactor(), 0.25);
+        viewer.clickButton(form.viewer().zoomOutButton(), 11);
+        QCOMPARE(form.viewer().zoomFactor(), 2.75);
 
         // Clicked by the program as well, and the view is drawn before the click returns.
         const int paints = viewer.paints;
-        form.SpeedButton1->click();
-        QCOMPARE(form.zoom_factor, 2.5);
+        form.viewer().zoomInButton()->click();
+        QCOMPARE(form.viewer().zoomFactor(), 2.5);
         QCOMPARE(viewer.paints, paints + 1);
     }
 
@@ -198,24 +205,24 @@ private slots:
         QTemporaryDir dir;
         writeJpeg(dir.filePath("skan.jpg"), tiledScan(scan.width(), scan.height()));
         Viewer viewer;
-        TForm1 &form = viewer.form;
+        MainWindow &form = viewer.form;
         viewer.chooseFolder(dir.path());
-        clickEntry(*form.STV_Skany, "skan.jpg");
-        viewer.clickButton(zoomSteps < 0 ? form.SpeedButton1 : form.SpeedButton2,
+        clickEntry(*form.viewer().tree(), "skan.jpg");
+        viewer.clickButton(zoomSteps < 0 ? form.viewer().zoomInButton()
+                                         : form.viewer().zoomOutButton(),
                            std::abs(zoomSteps));
-        form.pan_x = pan.x();
-        form.pan_y = pan.y();
-        form.DrawView();
+        form.viewer().setPan(pan.x(), pan.y());
+        form.viewer().DrawView();
 
-        const QImage shown = form.PaintBox1->grab().toImage();
-        const int w = form.PaintBox1->width();
-        const int h = form.PaintBox1->height();
-        const double z = form.zoom_factor;
-        const double left = std::trunc(form.pan_x);
-        const double top = std::trunc(form.pan_y);
+        const QImage shown = form.viewer().view()->grab().toImage();
+        const int w = form.viewer().view()->width();
+        const int h = form.viewer().view()->height();
+        const double z = form.viewer().zoomFactor();
+        const double left = std::trunc(form.viewer().panX());
+        const double top = std::trunc(form.viewer().panY());
         const int sourceWidth = int(w * z);
         const int sourceHeight = int(h * z);
-        const QColor background = form.PaintBox1->palette().color(QPalette::Window);
+        const QColor background = form.viewer().view()->palette().color(QPalette::Window);
         int inside = 0;
         int outside = 0;
         for (int vy = 1; vy < h; vy += 7) {
@@ -252,11 +259,11 @@ private slots:
         QTemporaryDir dir;
         writeJpeg(dir.filePath("skan.jpg"), tiledScan(2000, 2000));
         Viewer viewer;
-        TForm1 &form = viewer.form;
+        MainWindow &form = viewer.form;
         viewer.chooseFolder(dir.path());
-        clickEntry(*form.STV_Skany, "skan.jpg");
-        viewer.clickButton(form.SpeedButton2, 7); // zoom 2.75
-        ScanView *view = form.PaintBox1;
+        clickEntry(*form.viewer().tree(), "skan.jpg");
+        viewer.clickButton(form.viewer().zoomOutButton(), 7); // zoom 2.75
+        ScanView *view = form.viewer().view();
         const double rightEdge = 2000 - view->width() * 2.75;
 
         QTest::mousePress(view, Qt::RightButton, {}, QPoint(300, 200));
@@ -288,12 +295,12 @@ private slots:
         QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(200, 100));
 
         // A press elsewhere followed by a move over the view does not drag.
-        QWidget *tree = form.STV_Skany->viewport();
+        QWidget *tree = form.viewer().tree()->viewport();
         QTest::mousePress(tree, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseMove(view, QPoint(10, 10));
         QTest::mouseRelease(tree, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(viewer.pan(), QPointF(rightEdge, 38.5));
-        QVERIFY(!form.drag_active);
+        QVERIFY(!form.viewer().isDragging());
     }
 
     void enlargingTheWindowMovesThePanLeft()
@@ -301,43 +308,43 @@ private slots:
         QTemporaryDir dir;
         writeJpeg(dir.filePath("skan.jpg"), tiledScan(1000, 700));
         Viewer viewer;
-        TForm1 &form = viewer.form;
+        MainWindow &form = viewer.form;
         viewer.chooseFolder(dir.path());
-        clickEntry(*form.STV_Skany, "skan.jpg");
-        form.pan_x = 5000;
-        form.DrawView();
-        QCOMPARE(form.pan_x, 1000.0 - form.PaintBox1->width());
+        clickEntry(*form.viewer().tree(), "skan.jpg");
+        form.viewer().setPan(5000, form.viewer().panY());
+        form.viewer().DrawView();
+        QCOMPARE(form.viewer().panX(), 1000.0 - form.viewer().view()->width());
 
-        const int before = form.PaintBox1->width();
+        const int before = form.viewer().view()->width();
         form.resize(form.width() + 200, form.height());
-        QTRY_COMPARE(form.PaintBox1->width(), before + 200);
-        QTRY_COMPARE(form.pan_x, 1000.0 - form.PaintBox1->width());
+        QTRY_COMPARE(form.viewer().view()->width(), before + 200);
+        QTRY_COMPARE(form.viewer().panX(), 1000.0 - form.viewer().view()->width());
     }
 
     void pressOnViewOrButtonsEndsEditing()
     {
         QTemporaryDir dir;
         Viewer viewer;
-        TForm1 &form = viewer.form;
+        MainWindow &form = viewer.form;
         viewer.chooseFolder(dir.path());
-        form.SGIndeks->show();
+        form.grid().show();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QSignalSpy done(form.SGIndeks, &IndexGrid::editingDone);
+        QSignalSpy done(&form.grid(), &IndexGrid::editingDone);
 
-        form.SGIndeks->setFocus();
-        QTRY_VERIFY(form.SGIndeks->hasFocus());
-        QTest::mouseClick(form.PaintBox1, Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
-        QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+        form.grid().setFocus();
+        QTRY_VERIFY(form.grid().hasFocus());
+        QTest::mouseClick(form.viewer().view(), Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(form.viewer().zoomInButton(), Qt::LeftButton);
+        QTest::mouseClick(form.viewer().zoomOutButton(), Qt::LeftButton);
         QCOMPARE(done.count(), 3);
-        QVERIFY(form.SGIndeks->hasFocus()); // the focus stays where the indexer types
+        QVERIFY(form.grid().hasFocus()); // the focus stays where the indexer types
 
-        form.STV_Skany->setFocus(); // the grid reports its loss of focus itself
-        QTRY_VERIFY(form.STV_Skany->hasFocus());
+        form.viewer().tree()->setFocus(); // the grid reports its loss of focus itself
+        QTRY_VERIFY(form.viewer().tree()->hasFocus());
         done.clear();
-        QTest::mouseClick(form.PaintBox1, Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(form.viewer().view(), Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(form.viewer().zoomInButton(), Qt::LeftButton);
         QCOMPARE(done.count(), 0);
     }
 };

@@ -1,8 +1,7 @@
 // The viewer's keyboard commands, taken from the grid's key presses so that the indexer's
 // hands stay on the table. No command consumes its key: the grid handles it afterwards.
-#include "app/TForm1.h"
+#include "viewer/ScanViewer.h"
 
-#include "grid/IndexGrid.h"
 #include "viewer/ScanTree.h"
 
 namespace {
@@ -15,7 +14,7 @@ double panned(double pan, long double sign, quint32 side)
 
 } // namespace
 
-void TForm1::SGIndeksKeyDown(int qtKey, Qt::KeyboardModifiers modifiers)
+void ScanViewer::gridKeyDown(int qtKey, Qt::KeyboardModifiers modifiers)
 {
     // Exactly Alt: the keypad's minus and plus carry the keypad flag and are only typing.
     const bool alt = modifiers == Qt::AltModifier;
@@ -25,35 +24,37 @@ void TForm1::SGIndeksKeyDown(int qtKey, Qt::KeyboardModifiers modifiers)
     const bool ctrlArrow = arrowModifiers == Qt::ControlModifier;
 
     if (alt && qtKey == Qt::Key_Minus)
-        SpeedButton2Click();
+        ZoomOut();
     // The key right of minus types plus without Shift on some layouts.
     if (alt && (qtKey == Qt::Key_Equal || qtKey == Qt::Key_Plus))
-        SpeedButton1Click();
+        ZoomIn();
     if (ctrlArrow && qtKey == Qt::Key_Down)
-        STV_Skany->selectNextEntry();
+        m_tree->selectNextEntry();
     if (ctrlArrow && qtKey == Qt::Key_Up)
-        STV_Skany->selectPreviousEntry();
+        m_tree->selectPreviousEntry();
     if (!altArrow)
         return;
     switch (qtKey) {
     case Qt::Key_Down:
-        key_pan_active = true;
-        pan_y = panned(pan_y, 1, scan_image.height());
+        m_panY = panned(m_panY, 1, m_scan.height());
         break;
     case Qt::Key_Up:
-        key_pan_active = true;
-        pan_y = panned(pan_y, -1, scan_image.height());
+        m_panY = panned(m_panY, -1, m_scan.height());
         break;
     case Qt::Key_Left:
-        key_pan_active = true;
-        pan_x = panned(pan_x, -1, scan_image.width());
+        m_panX = panned(m_panX, -1, m_scan.width());
         break;
     case Qt::Key_Right:
-        key_pan_active = true;
-        pan_x = panned(pan_x, 1, scan_image.width());
+        m_panX = panned(m_panX, 1, m_scan.width());
         break;
     default:
         return;
     }
+    m_keyPanActive = true;
     DrawView();
+}
+
+void ScanViewer::gridKeyUp()
+{
+    m_keyPanActive = false;
 }

@@ -1,0 +1,189 @@
+#include "app/MainWindow.h"
+
+#include "app/SplitterSlot.h"
+#include "dialogs/Prompter.h"
+#include "dialogs/SettingsCommands.h"
+#include "entry/TypingRules.h"
+#include "files/IndexLifecycle.h"
+#include "grid/IndexColumns.h"
+#include "grid/IndexGrid.h"
+#include "viewer/ScanView.h"
+#include "viewer/ScanViewer.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kPanelWidth = 170;
+constexpr int kGridHeight = 236;
+} // namespace
+
+const QString MainWindow::kStartCaption = QStringLiteral("KRQ Wpisownik v1.01");
+const QString MainWindow::kTitlePrefix = QStringLiteral("KRQ Wpisownik v0.97 alpha");
+
+MainWindow::MainWindow(Prompter &prompter, QWidget *parent)
+    : QMainWindow(parent), m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(kStartCaption);
+    setMinimumSize(300, 300);
+    resize(711, 508);
+    buildLayout();
+    m_typing = new TypingRules(
+        *m_grid, m_configuration, [this] { return m_viewer->selectedScanName(); }, this);
+    m_lifecycle = new IndexLifecycle(*m_grid, m_configuration, m_prompter, this);
+    m_settings = new SettingsCommands(m_configuration, m_prompter, this);
+    buildMenus();
+    connectSubsystems();
+}
+
+MainWindow::~MainWindow()
+{
+    // Destroying the window closes it; there is nobody to ask by then.
+    m_destroying = true;
+    // The widgets show the document and so go before it.
+    delete takeCentralWidget();
+}
+
+void MainWindow::buildLayout()
+{
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    // The scans panel and the grid are hidden until first needed; their bars stay in view.
+    auto *gridSplitter = new QSplitter(Qt::Vertical, central);
+    gridSplitter->setObjectName(QStringLiteral("gridSplitter"));
+    gridSplitter->setHandleWidth(5);
+    gridSplitter->setChildrenCollapsible(false);
+
+    auto *viewerSplitter = new QSplitter(Qt::Horizontal, gridSplitter);
+    viewerSplitter->setObjectName(QStringLiteral("viewerSplitter"));
+    viewerSplitter->setHandleWidth(5);
+    viewerSplitter->setChildrenCollapsible(false);
+    gridSplitter->addWidget(viewerSplitter);
+
+    m_viewer = new ScanViewer(m_prompter, viewerSplitter);
+    new SplitterSlot(m_viewer->panel(), kPanelWidth, viewerSplitter);
+    viewerSplitter->addWidget(m_viewer->view());
+    viewerSplitter->setStretchFactor(1, 1);
+
+    m_grid = new IndexGrid(m_document, gridSplitter);
+    m_grid->setObjectName(QStringLiteral("indexGrid"));
+    m_grid->hide();
+    new SplitterSlot(m_grid, kGridHeight, gridSplitter);
+    gridSplitter->setStretchFactor(0, 1);
+    gridSplitter->setStretchFactor(1, 0);
+
+    layout->addWidget(gridSplitter);
+    setCentralWidget(central);
+}
+
+void MainWindow::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    auto item = [this](QMenu *menu, const QString &text, const char *name, auto command) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, command);
+        return action;
+    };
+
+    QMenu *indexes = bar->addMenu(QStringLiteral("Indeksy"));
+    item(indexes, QStringLiteral("Nowy indeks urodzeń"), "newBirthsIndex",
+         [this] { m_lifecycle->newIndex(IndexKind::Births); });
+    item(indexes, QStringLiteral("Nowy indeks małżeństw"), "newMarriagesIndex",
+         [this] { m_lifecycle->newIndex(IndexKind::Marriages); });
+    item(indexes, QStringLiteral("Nowy indeks zgonów"), "newDeathsIndex",
+         [this] { m_lifecycle->newIndex(IndexKind::Deaths); });
+    indexes->addSeparator();
+    item(indexes, QStringLiteral("Otwórz indeks"), "openIndex",
+         [this] { m_lifecycle->openIndex(); });
+    QAction *save = item(indexes, QStringLiteral("Zapisz indeks"), "saveIndex",
+                         [this] { m_lifecycle->saveIndex(); });
+    // On the window itself, so Ctrl+S works wherever the focus is, the cell editor included.
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    save->setShortcutContext(Qt::WindowShortcut);
+    addAction(save);
+
+    QMenu *scans = bar->addMenu(QStringLiteral("Skany"));
+    item(scans, QStringLiteral("Otwórz folder ze zdjęciami"), "openScansFolder",
+         [this] { m_viewer->openScansFolder(); });
+
+    QMenu *settings = bar->addMenu(QStringLiteral("Ustawienia"));
+    item(settings, QStringLiteral("Indeksy urodzeń"), "birthsColumnSettings",
+         [this] { m_settings->editColumnSettings(IndexKind::Births); });
+    item(settings, QStringLiteral("Indeksy małżeństw"), "marriagesColumnSettings",
+         [this] { m_settings->editColumnSettings(IndexKind::Marriages); });
+    item(settings, QStringLiteral("Indeksy zgonów"), "deathsColumnSettings",
+         [this] { m_settings->editColumnSettings(IndexKind::Deaths); });
+    settings->addSeparator();
+    item(settings, QStringLiteral("Konfiguracja"), "configuration",
+         [this] { m_settings->editConfiguration(); });
+
+    QMenu *help = bar->addMenu(QStringLiteral("Pomoc"));
+    item(help, QStringLiteral("Skróty klawiaturowe"), "shortcuts", [this] { showShortcuts(); });
+    help->addSeparator();
+    item(help, QStringLiteral("O programie..."), "about", [this] { showAbout(); });
+}
+
+void MainWindow::connectSubsystems()
+{
+    // The viewer's keys work from the grid; the data entry answers the same keys first.
+    connect(m_grid, &IndexGrid::keyDown, m_viewer, &ScanViewer::gridKeyDown);
+    connect(m_grid, &IndexGrid::keyUp, m_viewer, &ScanViewer::gridKeyUp);
+    m_grid->setMoveGuard([this](int, int) { return !m_viewer->keyPanActive(); });
+    connect(m_viewer, &ScanViewer::focuslessPress, m_grid, &IndexGrid::reportFocuslessMousePress);
+
+    connect(m_lifecycle, &IndexLifecycle::fileNameChanged, this, &MainWindow::showTitleFor);
+    connect(m_lifecycle, &IndexLifecycle::newIndexStarted, m_typing, &TypingRules::startNewIndex);
+    connect(m_lifecycle, &IndexLifecycle::indexOpened, m_typing, &TypingRules::learnOpenedIndex);
+    // An open index of another kind keeps its columns as they are.
+    connect(m_settings, &SettingsCommands::columnSettingsChanged, this, [this](IndexKind kind) {
+        if (m_document.kind() == kind)
+            ArrangeColumns(*m_grid, kind);
+    });
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The dialogs exist by now; the settings are loaded on the first show only.
+    if (m_settingsLoaded)
+        return;
+    m_configuration.loadFromStore();
+    m_settingsLoaded = true;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_destroying || m_lifecycle->mayClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::showTitleFor(const QString &fileName)
+{
+    setWindowTitle(kTitlePrefix + QStringLiteral(" (") + fileName + QLatin1Char(')'));
+}
+
+void MainWindow::showShortcuts()
+{
+    m_prompter.ask(QStringLiteral("Skróty klawiaturowe"),
+                   QStringLiteral("Alt + strzałki w górę,lewo,prawo,dół - nawigacja po zdjęciu\r"
+                                  "Ctrl + strzałki w górę,dół - poprzednie/następne zdjęcie\r"
+                                  "Alt + plus/minus - powiększanie/pomniejszanie zdjęcia"),
+                   Prompter::Buttons::Ok, Prompter::Button::Ok);
+}
+
+void MainWindow::showAbout()
+{
+    m_prompter.ask(QStringLiteral("O programie"),
+                   QStringLiteral("KRQ Wpisownik v1.01\r"
+                                  "Autorzy: wolontariusze projektu KRQ"),
+                   Prompter::Buttons::Ok, Prompter::Button::Ok);
+}

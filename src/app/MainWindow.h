@@ -1,0 +1,57 @@
+#pragma once
+
+#include "model/Configuration.h"
+#include "model/IndexDocument.h"
+
+#include <QMainWindow>
+
+class IndexGrid;
+class IndexLifecycle;
+class Prompter;
+class QSplitter;
+class ScanViewer;
+class SettingsCommands;
+class TypingRules;
+
+// The main window: lays out the scan viewer above the index grid, builds the menus and
+// connects the subsystems, which own their state and carry out the commands.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(Prompter &prompter, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    static const QString kStartCaption; // "KRQ Wpisownik v1.01"
+    static const QString kTitlePrefix;  // "KRQ Wpisownik v0.97 alpha"
+
+    IndexDocument &document() { return m_document; }
+    Configuration &configuration() { return m_configuration; }
+    IndexGrid &grid() const { return *m_grid; }
+    ScanViewer &viewer() const { return *m_viewer; }
+    TypingRules &typing() const { return *m_typing; }
+    IndexLifecycle &lifecycle() const { return *m_lifecycle; }
+    SettingsCommands &settings() const { return *m_settings; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildLayout();
+    void buildMenus();
+    void connectSubsystems();
+    void showShortcuts(); // "Skróty klawiaturowe"
+    void showAbout();     // "O programie..."
+    void showTitleFor(const QString &fileName);
+
+    Prompter &m_prompter;
+    IndexDocument m_document;
+    Configuration m_configuration;
+    bool m_settingsLoaded = false;
+    bool m_destroying = false;
+    IndexGrid *m_grid = nullptr;
+    ScanViewer *m_viewer = nullptr;
+    TypingRules *m_typing = nullptr;
+    IndexLifecycle *m_lifecycle = nullptr;
+    SettingsCommands *m_settings = nullptr;
+};

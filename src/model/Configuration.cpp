@@ -1,0 +1,19 @@
+#include "model/Configuration.h"
+
+#include "model/SettingsStore.h"
+
+void Configuration::loadFromStore()
+{
+    const StoredConfiguration stored = loadAllSettings();
+    if (stored.uzupRok)
+        m_fillYear = *stored.uzupRok;
+    if (stored.uzupAkt)
+        m_fillActNumber = *stored.uzupAkt;
+    if (stored.autorId)
+        m_indexerId = QString::number(*stored.autorId);
+}
+
+void Configuration::store() const
+{
+    storeConfiguration(m_fillYear, m_fillActNumber, m_indexerId);
+}

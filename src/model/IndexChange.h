@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+class CellTable;
+
+// One change of an open index, as its document reports it before and after making it. Rows
+// and columns are counted from 0 over the data rows and the table's columns.
+struct IndexChange {
+    enum class Type {
+        Cell,            // row, column, tag, before, after
+        RowsInserted,    // row, count: empty rows at row
+        RowsRemoved,     // row, count; removedRows: their cells as they were
+        ContentReplaced, // previous: the whole content as it was
+        ColumnsInserted, // column, count: empty columns at column
+        ColumnsRemoved,  // column, count
+        ColumnMoved,     // column (from), to
+    };
+    Type type;
+    int row = -1;
+    int column = -1;
+    int count = 0;
+    int to = -1;
+    int tag = 0; // catalogue number of a changed cell's column
+    QByteArray before{};
+    QByteArrayView after{};
+    // Valid only while the report is being handled, and only once the change is made.
+    const CellTable *removedRows = nullptr;
+    const CellTable *previous = nullptr;
+
+    // The index's content changed, not only the shape of its table.
+    bool changesContent() const
+    {
+        return type == Type::Cell || type == Type::RowsInserted || type == Type::RowsRemoved ||
+               type == Type::ContentReplaced;
+    }
+};

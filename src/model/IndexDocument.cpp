@@ -1,0 +1,125 @@
+#include "model/IndexDocument.h"
+
+#include <algorithm>
+
+IndexDocument::IndexDocument(QObject *parent) : QObject(parent)
+{
+}
+
+int IndexDocument::columnWithTag(int tag) const
+{
+    const auto found = std::find(m_tags.begin(), m_tags.end(), tag);
+    return found == m_tags.end() ? -1 : int(found - m_tags.begin());
+}
+
+bool IndexDocument::hasCell(int row, int column) const
+{
+    return row >= 0 && row < rowCount() && column >= 0 && column < columnCount();
+}
+
+void IndexDocument::setCell(int row, int column, QByteArrayView text)
+{
+    if (!hasCell(row, column))
+        return;
+    IndexChange change{IndexChange::Type::Cell};
+    change.row = row;
+    change.column = column;
+    change.tag = m_tags[size_t(column)];
+    change.before = m_cells.cell(row, column).toByteArray();
+    // The new text may lie in the table's own store, which setting a cell can move.
+    const QByteArray after = text.toByteArray();
+    change.after = after;
+    emit aboutToChange(change);
+    m_cells.setCell(row, column, after);
+    emit changed(change);
+}
+
+void IndexDocument::insertRows(int at, int count)
+{
+    if (at < 0 || at > rowCount() || count < 1)
+        return;
+    IndexChange change{IndexChange::Type::RowsInserted};
+    change.row = at;
+    change.count = count;
+    emit aboutToChange(change);
+    m_cells.insertRows(at, count);
+    emit changed(change);
+}
+
+void IndexDocument::removeRows(int at, int count)
+{
+    if (at < 0 || count < 1 || at + count > rowCount())
+        return;
+    IndexChange change{IndexChange::Type::RowsRemoved};
+    change.row = at;
+    change.count = count;
+    CellTable removed(columnCount());
+    removed.insertRows(0, count);
+    for (int r = 0; r < count; ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            if (const QByteArrayView text = m_cells.cell(at + r, c); !text.isEmpty())
+                removed.setCell(r, c, text);
+    emit aboutToChange(change);
+    m_cells.removeRows(at, count);
+    change.removedRows = &removed;
+    emit changed(change);
+}
+
+void IndexDocument::replaceContent(IndexKind kind, CellTable cells, std::vector<int> tags)
+{
+    tags.resize(size_t(cells.columnCount()), 0);
+    IndexChange change{IndexChange::Type::ContentReplaced};
+    emit aboutToChange(change);
+    CellTable previous = std::exchange(m_cells, std::move(cells));
+    m_tags = std::move(tags);
+    m_kind = kind;
+    change.previous = &previous;
+    emit changed(change);
+}
+
+void IndexDocument::insertColumns(int at, int count)
+{
+    if (at < 0 || at > columnCount() || count < 1)
+        return;
+    IndexChange change{IndexChange::Type::ColumnsInserted};
+    change.column = at;
+    change.count = count;
+    emit aboutToChange(change);
+    m_cells.insertColumns(at, count);
+    m_tags.insert(m_tags.begin() + at, size_t(count), 0);
+    emit changed(change);
+}
+
+void IndexDocument::removeColumns(int at, int count)
+{
+    if (at < 0 || count < 1 || at + count > columnCount())
+        return;
+    IndexChange change{IndexChange::Type::ColumnsRemoved};
+    change.column = at;
+    change.count = count;
+    emit aboutToChange(change);
+    m_cells.removeColumns(at, count);
+    m_tags.erase(m_tags.begin() + at, m_tags.begin() + at + count);
+    emit changed(change);
+}
+
+void IndexDocument::moveColumn(int from, int to)
+{
+    if (from < 0 || from >= columnCount() || to < 0 || to >= columnCount() || from == to)
+        return;
+    IndexChange change{IndexChange::Type::ColumnMoved};
+    change.column = from;
+    change.to = to;
+    emit aboutToChange(change);
+    m_cells.moveColumn(from, to);
+    const int tag = m_tags[size_t(from)];
+    m_tags.erase(m_tags.begin() + from);
+    m_tags.insert(m_tags.begin() + to, tag);
+    emit changed(change);
+}
+
+void IndexDocument::setColumnTag(int column, int tag)
+{
+    if (column >= 0 && column < columnCount())
+        m_tags[size_t(column)] = tag;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "model/CellTable.h"
+#include "model/IndexChange.h"
+#include "model/IndexKind.h"
+
+#include <QObject>
+
+#include <vector>
+
+// The open index: its kind, its table's columns with the catalogue number (tag) of each,
+// and its data rows as bytes. Every change goes through here and is reported twice, just
+// before it is made and once it is made, so that views, undo, the recovery journal and the
+// checks follow the index without knowing who changed it. Columns are in the order the user
+// sees them; rows and columns are counted from 0.
+class IndexDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit IndexDocument(QObject *parent = nullptr);
+
+    IndexKind kind() const { return m_kind; }
+    const CellTable &cells() const { return m_cells; }
+    int rowCount() const { return m_cells.rowCount(); }
+    int columnCount() const { return m_cells.columnCount(); }
+    QByteArrayView cell(int row, int column) const { return m_cells.cell(row, column); }
+    const std::vector<int> &columnTags() const { return m_tags; }
+    int columnTag(int column) const { return m_tags[size_t(column)]; }
+    // The first column carrying the tag, or -1.
+    int columnWithTag(int tag) const;
+
+    // --- Content (calls outside the table change nothing) ---
+    void setCell(int row, int column, QByteArrayView text);
+    void insertRows(int at, int count);
+    void removeRows(int at, int count);
+    // A whole new index: its kind, its cells and the tag of each of their columns.
+    void replaceContent(IndexKind kind, CellTable cells, std::vector<int> tags);
+
+    // --- Shape of the table ---
+    void insertColumns(int at, int count);
+    void removeColumns(int at, int count);
+    // The column at `from` ends at `to` with its cells; the columns between shift toward it.
+    void moveColumn(int from, int to);
+    void setColumnTag(int column, int tag);
+
+signals:
+    void aboutToChange(const IndexChange &change);
+    void changed(const IndexChange &change);
+
+private:
+    bool hasCell(int row, int column) const;
+
+    IndexKind m_kind = IndexKind::None;
+    CellTable m_cells;
+    std::vector<int> m_tags;
+};

@@ -1,0 +1,159 @@
+#include "viewer/ScanViewer.h"
+
+#include "dialogs/Prompter.h"
+#include "viewer/ScanFolder.h"
+#include "viewer/ScanTree.h"
+#include "viewer/ScanView.h"
+#include "viewer/Viewport.h"
+
+#include <QBoxLayout>
+#include <QToolButton>
+
+namespace {
+
+QToolButton *zoomButton(QWidget *strip, const QString &text, const char *name)
+{
+    auto *button = new QToolButton(strip);
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setFixedSize(32, 32);
+    // Clicking the zoom must leave the keyboard where the indexer types.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+ScanViewer::ScanViewer(Prompter &prompter, QWidget *parentWidget)
+    : QObject(parentWidget), m_prompter(prompter)
+{
+    buildPanel(parentWidget);
+    m_view = new ScanView(parentWidget);
+    m_view->setObjectName(QStringLiteral("scanView"));
+
+    connect(m_tree, &ScanTree::selectedEntryChanged, this, &ScanViewer::showSelectedScan);
+    connect(m_view, &ScanView::painting, this, &ScanViewer::paintView);
+    connect(m_view, &ScanView::mouseDown, this, &ScanViewer::mouseDown);
+    connect(m_view, &ScanView::mouseMove, this, &ScanViewer::mouseMove);
+    connect(m_view, &ScanView::mouseUp, this, &ScanViewer::endDrag);
+    connect(m_view, &ScanView::mouseEnter, this, &ScanViewer::endDrag);
+    connect(m_view, &ScanView::mouseLeave, this, &ScanViewer::endDrag);
+    connect(m_zoomIn, &QToolButton::clicked, this, &ScanViewer::ZoomIn);
+    connect(m_zoomOut, &QToolButton::clicked, this, &ScanViewer::ZoomOut);
+
+    connect(m_view, &ScanView::mouseDown, this, &ScanViewer::focuslessPress);
+    connect(m_zoomIn, &QToolButton::pressed, this, &ScanViewer::focuslessPress);
+    connect(m_zoomOut, &QToolButton::pressed, this, &ScanViewer::focuslessPress);
+}
+
+void ScanViewer::buildPanel(QWidget *parentWidget)
+{
+    m_panel = new QWidget(parentWidget);
+    m_panel->setObjectName(QStringLiteral("scansPanel"));
+    m_panel->hide();
+    auto *column = new QVBoxLayout(m_panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_tree = new ScanTree(m_panel);
+    m_tree->setObjectName(QStringLiteral("scansTree"));
+    column->addWidget(m_tree);
+
+    // The buttons keep their distance from the strip's top and right edges: 7 and 11.
+    auto *buttons = new QWidget(m_panel);
+    buttons->setObjectName(QStringLiteral("zoomButtons"));
+    buttons->setFixedHeight(50);
+    auto *strip = new QHBoxLayout(buttons);
+    strip->setContentsMargins(0, 7, 11, 11);
+    strip->setSpacing(8);
+    strip->addStretch();
+    m_zoomIn = zoomButton(buttons, QStringLiteral("+"), "zoomIn");
+    m_zoomOut = zoomButton(buttons, QStringLiteral("-"), "zoomOut");
+    strip->addWidget(m_zoomIn);
+    strip->addWidget(m_zoomOut);
+    column->addWidget(buttons);
+}
+
+std::optional<QString> ScanViewer::selectedScanName() const
+{
+    return m_tree->selectedEntryName();
+}
+
+void ScanViewer::openScansFolder()
+{
+    const std::optional<QString> chosen = m_prompter.folder();
+    if (!chosen)
+        return;
+    m_tree->showScansFolder(*chosen);
+    m_panel->show();
+}
+
+void ScanViewer::showSelectedScan()
+{
+    const QString path = m_tree->selectedEntryPath();
+    if (!hasJpgExtension(path))
+        return;
+    m_panX = 0.0;
+    m_panY = 0.0;
+    m_scan.load(path);
+    DrawView();
+}
+
+void ScanViewer::setPan(double x, double y)
+{
+    m_panX = x;
+    m_panY = y;
+}
+
+void ScanViewer::ClampPan()
+{
+    Viewport::clampPan(m_panX, m_panY, m_zoomFactor, m_scan.width(), m_scan.height(),
+                       m_view->size());
+}
+
+void ScanViewer::DrawView()
+{
+    ClampPan();
+    m_view->repaint();
+}
+
+void ScanViewer::paintView(QPainter &painter)
+{
+    ClampPan();
+    m_view->drawScan(painter, m_scan,
+                     Viewport::sourceRect(m_panX, m_panY, m_zoomFactor, m_view->size()));
+}
+
+void ScanViewer::ZoomIn()
+{
+    m_zoomFactor = Viewport::zoomIn(m_zoomFactor);
+    DrawView();
+}
+
+void ScanViewer::ZoomOut()
+{
+    m_zoomFactor = Viewport::zoomOut(m_zoomFactor);
+    DrawView();
+}
+
+void ScanViewer::mouseDown(int x, int y)
+{
+    m_dragActive = true;
+    m_dragLastX = x;
+    m_dragLastY = y;
+}
+
+void ScanViewer::mouseMove(int x, int y)
+{
+    if (!m_dragActive)
+        return;
+    m_panX += (m_dragLastX - x) * m_zoomFactor;
+    m_panY += (m_dragLastY - y) * m_zoomFactor;
+    DrawView();
+    m_dragLastX = x;
+    m_dragLastY = y;
+}
+
+void ScanViewer::endDrag()
+{
+    m_dragActive = false;
+}

@@ -1,27 +1,20 @@
 #include "dialogs/ColumnSettingsDialog.h"
 
+#include "dialogs/DialogButtons.h"
 #include "model/ColumnSettingsList.h"
 
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QShowEvent>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kClientWidth = 247;
 constexpr int kClientHeight = 407;
 constexpr int kPanelHeight = 50;
-
-QPushButton *makeButton(QWidget *parent, const QString &text, QStyle::StandardPixmap glyph,
-                        int left)
-{
-    auto *button = new QPushButton(parent->style()->standardIcon(glyph), text, parent);
-    button->setGeometry(left, 11, 75, 30);
-    return button;
-}
 } // namespace
 
 ColumnSettingsDialog::ColumnSettingsDialog(IndexKind kind, QWidget *parent)
@@ -53,25 +46,22 @@ ColumnSettingsDialog::ColumnSettingsDialog(IndexKind kind, QWidget *parent)
     UpDown2->setObjectName(QStringLiteral("UpDown2"));
     UpDown2->setGeometry(206, 128, 25, 46);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = makeOkCancelButtons(*this);
     Panel1->setGeometry(0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight);
-    BitBtn1 = makeButton(Panel1, QStringLiteral("&OK"), QStyle::SP_DialogOkButton, 32);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = makeButton(Panel1, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton, 136);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn1 = Panel1->button(QDialogButtonBox::Ok);
+    BitBtn2 = Panel1->button(QDialogButtonBox::Cancel);
 
     connect(CLBKolumny, &QListWidget::itemChanged, this, [this] {
         if (!m_listUpdating)
             CLBKolumnyClickCheck();
     });
     connect(UpDown2, &UpDownButtons::changingEx, this, &ColumnSettingsDialog::UpDown2ChangingEx);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        BitBtn1Click();
-        accept();
-    });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ColumnSettingsDialog::accept()
+{
+    BitBtn1Click();
+    QDialog::accept();
 }
 
 void ColumnSettingsDialog::showEvent(QShowEvent *event)

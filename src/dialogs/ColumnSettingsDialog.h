@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QDialogButtonBox;
 class QGroupBox;
 class QListWidget;
 class QPushButton;
@@ -28,9 +29,12 @@ public:
     QGroupBox *GroupBox2;
     QListWidget *CLBKolumny;
     UpDownButtons *UpDown2;
-    QWidget *Panel1;
+    QDialogButtonBox *Panel1;
     QPushButton *BitBtn1; // OK
     QPushButton *BitBtn2; // Cancel
+
+    // OK takes the list back into the catalogue before the dialog closes.
+    void accept() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,7 +1,9 @@
 #include "dialogs/TFUstKonfiguracja.h"
 
+#include "dialogs/DialogButtons.h"
+
 #include <QCheckBox>
-#include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,20 +40,10 @@ TFUstKonfiguracja::TFUstKonfiguracja(QWidget *parent) : QDialog(parent)
     CBUzupAkt->setObjectName(QStringLiteral("CBUzupAkt"));
     place(CBUzupAkt, 24, 80, 250, CBUzupAkt->sizeHint().height());
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = makeOkCancelButtons(*this);
     Panel1->setGeometry(0, 161 - 50, 320, 50);
-
-    // The standard captions, in Qt's own translation when one is loaded.
-    BitBtn1 = new QPushButton(QStringLiteral("&OK"), Panel1);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(64, 10, 75, 30);
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QCoreApplication::translate("QPlatformTheme", "Cancel"), Panel1);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setGeometry(176, 10, 75, 30);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    BitBtn1 = Panel1->button(QDialogButtonBox::Ok);
+    BitBtn2 = Panel1->button(QDialogButtonBox::Cancel);
 
     setTabOrder(BitBtn1, BitBtn2);
     setTabOrder(BitBtn2, LEIDAutor);

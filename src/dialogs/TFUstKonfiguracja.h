@@ -3,10 +3,10 @@
 #include <QDialog>
 
 class QCheckBox;
+class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QWidget;
 
 // "Konfiguracja": the indexer's ID and the two fill options. Its controls hold these values
 // for the whole run; other code reads them there when it needs them.
@@ -19,9 +19,9 @@ public:
     QLineEdit *LEIDAutor = nullptr;
     QCheckBox *CBUzupRok = nullptr;
     QCheckBox *CBUzupAkt = nullptr;
-    QWidget *Panel1 = nullptr;      // button strip along the bottom
-    QPushButton *BitBtn1 = nullptr; // OK, the default button
-    QPushButton *BitBtn2 = nullptr; // Cancel, also Esc
+    QDialogButtonBox *Panel1 = nullptr; // OK and Cancel along the bottom
+    QPushButton *BitBtn1 = nullptr;     // OK, the default button
+    QPushButton *BitBtn2 = nullptr;     // Cancel, also Esc
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -3,6 +3,7 @@
 #include "model/Catalogue.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -126,8 +127,11 @@ private slots:
             QCOMPARE(dialog->CLBKolumny->geometry(), QRect(13, 8, 184, 320));
             QCOMPARE(dialog->UpDown2->geometry(), QRect(206, 128, 25, 46));
             QCOMPARE(dialog->Panel1->geometry(), QRect(0, 357, 247, 50));
-            QCOMPARE(dialog->BitBtn1->geometry(), QRect(32, 11, 75, 30));
-            QCOMPARE(dialog->BitBtn2->geometry(), QRect(136, 11, 75, 30));
+            // The button strip lays out its buttons, OK first, each at least as large as
+            // designed.
+            QVERIFY(dialog->BitBtn1->x() < dialog->BitBtn2->x());
+            for (const QPushButton *button : {dialog->BitBtn1, dialog->BitBtn2})
+                QVERIFY(button->width() >= 75 && button->height() >= 30);
             QCOMPARE(dialog->BitBtn1->text(), "&OK");
             QCOMPARE(dialog->BitBtn2->text(), "Cancel");
             QVERIFY(dialog->BitBtn1->isDefault());

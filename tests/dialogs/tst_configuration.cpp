@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,6 +58,8 @@ private slots:
     void layoutAndCaptions()
     {
         TFUstKonfiguracja dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.windowTitle(), "Konfiguracja");
         QCOMPARE(dialog.size(), QSize(320, 161));
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
@@ -69,9 +72,14 @@ private slots:
         QCOMPARE(dialog.BitBtn1->text(), "&OK");
         QCOMPARE(dialog.BitBtn2->text(), "Cancel");
         QVERIFY(dialog.BitBtn1->isDefault());
-        QCOMPARE((QStringList{where(dialog.LEIDAutor, &dialog), where(dialog.Panel1, &dialog),
-                              where(dialog.BitBtn1, &dialog), where(dialog.BitBtn2, &dialog)}),
-                 (QStringList{"120,16 96x23", "0,111 320x50", "64,121 75x30", "176,121 75x30"}));
+        QCOMPARE((QStringList{where(dialog.LEIDAutor, &dialog), where(dialog.Panel1, &dialog)}),
+                 (QStringList{"120,16 96x23", "0,111 320x50"}));
+        // The button strip lays out its buttons, OK first, each at least as large as designed.
+        QCOMPARE(dialog.BitBtn1->parentWidget(), dialog.Panel1);
+        QCOMPARE(dialog.BitBtn2->parentWidget(), dialog.Panel1);
+        QVERIFY(dialog.BitBtn1->x() < dialog.BitBtn2->x());
+        for (const QPushButton *button : {dialog.BitBtn1, dialog.BitBtn2})
+            QVERIFY(button->width() >= 75 && button->height() >= 30);
         QCOMPARE(dialog.CBUzupRok->pos(), QPoint(24, 48));
         QCOMPARE(dialog.CBUzupAkt->pos(), QPoint(24, 80));
         QVERIFY(dialog.CBUzupRok->width() >= 206);

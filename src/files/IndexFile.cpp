@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +28,14 @@ bool isReadOnly(const QFileInfo &file)
     return !file.isWritable() || !(file.permissions() & anyWrite);
 }
 
+// A file with more names than this one (hard links) would change under all of them if it were
+// written in place.
+bool hasOtherNames(const QString &path)
+{
+    struct stat file;
+    return ::stat(QFile::encodeName(path).constData(), &file) == 0 && file.st_nlink > 1;
+}
+
 std::optional<QByteArray> failed(QString *error, const QString &reason)
 {
     if (error)
@@ -42,6 +51,9 @@ FileResult writeWholeFile(const QString &path, const QByteArray &bytes)
     if (existing.exists() && existing.isFile() && isReadOnly(existing))
         return {false, systemReason(EACCES)};
     QSaveFile file(path);
+    // Where no file may be created beside it, the file the user may write is written in
+    // place: the old content is lost if that write fails, but the index can be saved.
+    file.setDirectWriteFallback(!hasOtherNames(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return {false, file.errorString()};
     // Straight to the descriptor: QSaveFile takes a short write for success and loses errno.

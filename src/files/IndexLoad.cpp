@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr char kByteOrderMark[] = "\xef\xbb\xbf";
+
 QString unreadableReason(const QString &path, const QString &systemReason)
 {
     const QFileInfo file(path);
@@ -67,6 +69,12 @@ LoadedIndex loadIndex(const QString &path)
 
     const QByteArray firstKey = table->titles.value(0);
     const IndexKind kind = kindFromKeyPrefix(firstKey);
+    // The mark is invisible: naming the key would make it seem to begin right.
+    if (firstKey.startsWith(kByteOrderMark))
+        return failed(path, QStringLiteral("Plik zaczyna się od znacznika kolejności bajtów "
+                                           "(BOM), jaki dopisuje arkusz kalkulacyjny przy "
+                                           "zapisie jako „CSV UTF-8”. Plik indeksu nie może "
+                                           "go mieć."));
     if (kind == IndexKind::None)
         return failed(path, QStringLiteral("Pierwsze pole nagłówka („%1”) nie zaczyna się od "
                                            "„b_”, „m_” ani „d_”, więc nie wiadomo, jakiego "

@@ -128,6 +128,58 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"x.b.csv"});
     }
 
+    // The first births save keeps the old file as the backup, and the index's name holds a
+    // whole file all the time: here the write after the backup step fails for a full disk.
+    void backupLeavesTheIndexInPlace()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.b.csv");
+        const QString backup = backupPath(path);
+        const QByteArray old("b_lp\r\n1\r\n");
+        put(path, old);
+
+        QVERIFY(moveToBackup(path));
+        {
+            FileSizeLimit limit(4096);
+            QVERIFY(!writeWholeFile(path, QByteArray(100000, 'y')).ok);
+        }
+        QCOMPARE(contents(path), old);
+        QCOMPARE(contents(backup), old);
+
+        // The next save finds the backup and leaves it as it was.
+        QVERIFY(!moveToBackup(path));
+        QVERIFY(writeWholeFile(path, "b_lp\r\n2\r\n").ok);
+        QCOMPARE(contents(path), "b_lp\r\n2\r\n");
+        QCOMPARE(contents(backup), old);
+        QVERIFY(!moveToBackup(path));
+        QCOMPARE(contents(backup), old);
+
+        // A new index whose file does not exist yet gets no backup.
+        QVERIFY(!moveToBackup(dir.filePath("nowy.b.csv")));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 (QStringList{"x.b.csv", "x.b.csv.kopia"}));
+    }
+
+    // A read-only file is replaced only once the backup keeps it, as if moved aside; the new
+    // file can be written again.
+    void readOnlyFileKeptAsBackupIsReplaced()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.b.csv");
+        const QByteArray old("b_lp\r\n1\r\n");
+        put(path, old);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+        QVERIFY(!writeWholeFile(path, "b_lp\r\n2\r\n").ok);
+
+        QVERIFY(moveToBackup(path));
+        const FileResult result = writeWholeFile(path, "b_lp\r\n2\r\n");
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(contents(path), "b_lp\r\n2\r\n");
+        QCOMPARE(contents(backupPath(path)), old);
+        QVERIFY(writeWholeFile(path, "b_lp\r\n3\r\n").ok);
+        QCOMPARE(contents(path), "b_lp\r\n3\r\n");
+    }
+
     // A folder where the user may write the index file but create none: no temporary file
     // and no backup can be made beside it, and the file is written in place.
     void folderWithoutCreatePermission_data()

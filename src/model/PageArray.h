@@ -42,6 +42,7 @@ public:
     }
 
     size_t size() const { return m_size; }
+    size_t capacity() const { return m_capacity; }
     T *data() { return m_data; }
     const T *data() const { return m_data; }
     T &operator[](size_t i) { return m_data[i]; }
@@ -60,6 +61,12 @@ public:
         T *added = m_data + m_size;
         m_size += count;
         return added;
+    }
+    // Room for `count` items in all without growing.
+    void reserve(size_t count)
+    {
+        if (count > m_capacity)
+            resize(count);
     }
     // `count` default items before index `at`.
     void insert(size_t at, size_t count)

@@ -20,6 +20,24 @@ QString put(const QTemporaryDir &dir, const QString &name, const QByteArray &byt
     return path;
 }
 
+// A value in kB from /proc/self/status, such as VmRSS or VmHWM (the peak since the last reset).
+qint64 statusKilobytes(const QByteArray &name)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+bool resetPeakMemory()
+{
+    QFile clearRefs("/proc/self/clear_refs");
+    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+}
+
 } // namespace
 
 class TestIndexLoad : public QObject {
@@ -57,6 +75,45 @@ private slots:
         QVERIFY2(loaded.problem.contains(reason), qPrintable(loaded.problem));
         if (!notSaid.isEmpty())
             QVERIFY2(!loaded.problem.contains(notSaid), qPrintable(loaded.problem));
+    }
+
+    // A small file with a wide header and a million one-field lines: refused for its width
+    // before its lines are read, so opening it takes no more memory than its size.
+    void wideHeaderIsRefusedBeforeItsLines_data()
+    {
+        QTest::addColumn<int>("keys");
+        QTest::newRow("200 keys") << 200;
+        QTest::newRow("2000 keys") << 2000;
+    }
+    void wideHeaderIsRefusedBeforeItsLines()
+    {
+        QFETCH(int, keys);
+        QTemporaryDir dir;
+        QByteArray bytes = "b_lp";
+        for (int i = 1; i < keys; ++i)
+            bytes += ";b_k" + QByteArray::number(i);
+        bytes += "\r\n";
+        bytes += QByteArray("1\r\n").repeated(1000000);
+        const QString path = put(dir, "szeroki.b.csv", bytes);
+        QVERIFY(!path.isEmpty());
+        const qint64 fileKilobytes = bytes.size() / 1024;
+        bytes = {};
+
+        if (!resetPeakMemory())
+            QSKIP("the peak memory cannot be reset here");
+        const qint64 before = statusKilobytes("VmRSS");
+        const LoadedIndex loaded = loadIndex(path);
+        const qint64 peak = statusKilobytes("VmHWM");
+        QVERIFY(before > 0 && peak > 0);
+        QVERIFY2(peak - before < 4 * fileKilobytes + 16 * 1024,
+                 qPrintable(QString("%1 kB more at the peak for a file of %2 kB")
+                                .arg(peak - before)
+                                .arg(fileKilobytes)));
+        QCOMPARE(loaded.kind, IndexKind::None);
+        QVERIFY2(loaded.problem.contains(QDir::toNativeSeparators(path)),
+                 qPrintable(loaded.problem));
+        QVERIFY2(loaded.problem.contains(QString("%1 zamiast 19").arg(keys)),
+                 qPrintable(loaded.problem));
     }
 
     void opensAFileOfItsKind()

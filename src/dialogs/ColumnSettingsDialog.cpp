@@ -5,16 +5,20 @@
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QShowEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kClientWidth = 247;
-constexpr int kClientHeight = 407;
-constexpr int kPanelHeight = 50;
+// The designed sizes, kept as the least; larger fonts make the dialog grow.
+constexpr QSize kGroupSize(247, 357);
+constexpr QSize kListSize(184, 320);
+constexpr QSize kArrowsSize(25, 46);
 } // namespace
 
 ColumnSettingsDialog::ColumnSettingsDialog(IndexKind kind, QWidget *parent)
@@ -23,31 +27,45 @@ ColumnSettingsDialog::ColumnSettingsDialog(IndexKind kind, QWidget *parent)
       m_kind(kind)
 {
     setWindowTitle(QStringLiteral("Kolumny"));
-    setFixedSize(kClientWidth, kClientHeight);
     // Births is centred over its parent when shown; the other two keep their own place.
     if (kind != IndexKind::Births)
         move(380, 193);
 
     GroupBox2 = new QGroupBox(kindInfo(kind).groupCaption, this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    GroupBox2->setGeometry(0, 0, kClientWidth, kClientHeight - kPanelHeight);
-    // The list and the arrows stand at fixed places inside the box, below its caption.
-    auto *groupClient = new QWidget(GroupBox2);
-    auto *groupLayout = new QVBoxLayout(GroupBox2);
-    groupLayout->setContentsMargins(0, 0, 0, 0);
-    groupLayout->addWidget(groupClient);
+    GroupBox2->setMinimumSize(kGroupSize);
 
-    CLBKolumny = new QListWidget(groupClient);
+    CLBKolumny = new QListWidget(GroupBox2);
     CLBKolumny->setObjectName(QStringLiteral("CLBKolumny"));
-    CLBKolumny->setGeometry(13, 8, 184, 320);
     CLBKolumny->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Only its minimum counts: the designed size, or wider when the captions need it.
+    CLBKolumny->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    CLBKolumny->setMinimumSize(kListSize);
 
-    UpDown2 = new UpDownButtons(groupClient);
+    UpDown2 = new UpDownButtons(GroupBox2);
     UpDown2->setObjectName(QStringLiteral("UpDown2"));
-    UpDown2->setGeometry(206, 128, 25, 46);
+    UpDown2->setFixedSize(kArrowsSize);
+
+    auto *arrowsColumn = new QVBoxLayout;
+    arrowsColumn->addStretch();
+    arrowsColumn->addWidget(UpDown2);
+    arrowsColumn->addStretch();
+    auto *groupLayout = new QHBoxLayout(GroupBox2);
+    groupLayout->setContentsMargins(10, 8, 13, 6);
+    groupLayout->setSpacing(9);
+    groupLayout->addWidget(CLBKolumny);
+    groupLayout->addLayout(arrowsColumn);
 
     Panel1 = makeOkCancelButtons(*this);
-    Panel1->setGeometry(0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight);
+
+    auto *dialogLayout = new QVBoxLayout(this);
+    dialogLayout->setContentsMargins(0, 0, 0, 0);
+    dialogLayout->setSpacing(0);
+    dialogLayout->addWidget(GroupBox2);
+    dialogLayout->addWidget(Panel1);
+    // A fixed border: the dialog takes the size its contents need.
+    dialogLayout->setSizeConstraint(QLayout::SetFixedSize);
+
     BitBtn1 = Panel1->button(QDialogButtonBox::Ok);
     BitBtn2 = Panel1->button(QDialogButtonBox::Cancel);
 
@@ -66,9 +84,22 @@ void ColumnSettingsDialog::accept()
 
 void ColumnSettingsDialog::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         FormShow();
+        fitListToCaptions();
+    }
+    // Sized to the captions before QDialog centres it over the main window.
+    QDialog::showEvent(event);
+}
+
+void ColumnSettingsDialog::fitListToCaptions()
+{
+    // Room for the widest caption with its check box, beside the scroll bar the long list has.
+    const int needed = CLBKolumny->sizeHintForColumn(0) + 2 * CLBKolumny->frameWidth() +
+                       CLBKolumny->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                        CLBKolumny->verticalScrollBar());
+    CLBKolumny->setMinimumWidth(qMax(kListSize.width(), needed));
+    layout()->activate();
 }
 
 void ColumnSettingsDialog::FormShow()

@@ -40,6 +40,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void fitListToCaptions();
     int selectedRow() const;
     std::vector<ColumnListEntry> currentList() const;
 

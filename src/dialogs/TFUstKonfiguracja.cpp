@@ -4,44 +4,72 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
-
-// Places a control at its designed spot, wider only when its text would otherwise be cut.
-void place(QWidget *widget, int left, int top, int width, int height)
-{
-    widget->setGeometry(left, top, qMax(width, widget->sizeHint().width()), height);
-}
-
+// The designed sizes, kept as the least; larger fonts make the dialog grow.
+constexpr QSize kFieldsSize(320, 111);
+constexpr QSize kIdFieldSize(96, 23);
+constexpr int kLabelColumnWidth = 90;
+constexpr int kYearBoxWidth = 206;
+constexpr int kActBoxWidth = 250;
+constexpr int kRowHeight = 23;
 } // namespace
 
 TFUstKonfiguracja::TFUstKonfiguracja(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FUstKonfiguracja"));
     setWindowTitle(QStringLiteral("Konfiguracja"));
-    setFixedSize(320, 161);
 
-    LEIDAutor = new QLineEdit(this);
+    auto *fields = new QWidget(this);
+    fields->setMinimumSize(kFieldsSize);
+
+    LabelIDAutor = new QLabel(QStringLiteral("ID Indeksującego:"), fields);
+    // The label keeps its designed column unless its text needs more.
+    LabelIDAutor->setMinimumWidth(kLabelColumnWidth);
+
+    LEIDAutor = new QLineEdit(fields);
     LEIDAutor->setObjectName(QStringLiteral("LEIDAutor"));
-    LEIDAutor->setGeometry(120, 16, 96, 23);
+    // Its designed width for an ID of a few digits; only its height follows the font.
+    LEIDAutor->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    LEIDAutor->setMinimumSize(kIdFieldSize);
 
-    LabelIDAutor = new QLabel(QStringLiteral("ID Indeksującego:"), this);
-    LabelIDAutor->adjustSize();
-    LabelIDAutor->move(24, LEIDAutor->y() + (LEIDAutor->height() - LabelIDAutor->height()) / 2);
-
-    CBUzupRok = new QCheckBox(QStringLiteral("Uzupełniaj rok w nowych wierszach"), this);
+    CBUzupRok = new QCheckBox(QStringLiteral("Uzupełniaj rok w nowych wierszach"), fields);
     CBUzupRok->setObjectName(QStringLiteral("CBUzupRok"));
-    place(CBUzupRok, 24, 48, 206, CBUzupRok->sizeHint().height());
+    CBUzupRok->setMinimumSize(kYearBoxWidth, kRowHeight);
 
-    CBUzupAkt = new QCheckBox(QStringLiteral("Uzupełniaj numer aktu w nowych wierszach"), this);
+    CBUzupAkt = new QCheckBox(QStringLiteral("Uzupełniaj numer aktu w nowych wierszach"), fields);
     CBUzupAkt->setObjectName(QStringLiteral("CBUzupAkt"));
-    place(CBUzupAkt, 24, 80, 250, CBUzupAkt->sizeHint().height());
+    CBUzupAkt->setMinimumSize(kActBoxWidth, kRowHeight);
+
+    auto *idRow = new QHBoxLayout;
+    idRow->setSpacing(6);
+    idRow->addWidget(LabelIDAutor);
+    idRow->addWidget(LEIDAutor);
+    idRow->addStretch(1);
+
+    auto *rows = new QVBoxLayout(fields);
+    rows->setContentsMargins(24, 16, 16, 8);
+    rows->setSpacing(9);
+    rows->addLayout(idRow);
+    rows->addWidget(CBUzupRok);
+    rows->addWidget(CBUzupAkt);
+    rows->addStretch(1);
 
     Panel1 = makeOkCancelButtons(*this);
-    Panel1->setGeometry(0, 161 - 50, 320, 50);
+
+    auto *dialogLayout = new QVBoxLayout(this);
+    dialogLayout->setContentsMargins(0, 0, 0, 0);
+    dialogLayout->setSpacing(0);
+    dialogLayout->addWidget(fields);
+    dialogLayout->addWidget(Panel1);
+    // A fixed border: the dialog takes the size its contents need.
+    dialogLayout->setSizeConstraint(QLayout::SetFixedSize);
+
     BitBtn1 = Panel1->button(QDialogButtonBox::Ok);
     BitBtn2 = Panel1->button(QDialogButtonBox::Cancel);
 

@@ -1,3 +1,4 @@
+#include "ButtonStrip.h"
 #include "ColumnListEvents.h"
 #include "dialogs/ColumnSettingsDialog.h"
 #include "model/Catalogue.h"
@@ -121,17 +122,21 @@ private slots:
 
         runDialog(*dialog, [&] {
             QCOMPARE(dialog->windowTitle(), "Kolumny");
-            QCOMPARE(dialog->size(), QSize(247, 407));
+            // The designed sizes are the least; the border stays fixed.
+            QVERIFY(dialog->width() >= 247 && dialog->height() >= 407);
             QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
             QCOMPARE(dialog->GroupBox2->title(), groupCaption);
-            QCOMPARE(dialog->CLBKolumny->geometry(), QRect(13, 8, 184, 320));
-            QCOMPARE(dialog->UpDown2->geometry(), QRect(206, 128, 25, 46));
-            QCOMPARE(dialog->Panel1->geometry(), QRect(0, 357, 247, 50));
-            // The button strip lays out its buttons, OK first, each at least as large as
-            // designed.
-            QVERIFY(dialog->BitBtn1->x() < dialog->BitBtn2->x());
-            for (const QPushButton *button : {dialog->BitBtn1, dialog->BitBtn2})
-                QVERIFY(button->width() >= 75 && button->height() >= 30);
+            QCOMPARE(dialog->GroupBox2->geometry(),
+                     QRect(0, 0, dialog->width(), dialog->Panel1->y()));
+            const QRect list = dialog->CLBKolumny->geometry();
+            const QRect arrows = dialog->UpDown2->geometry();
+            QCOMPARE(dialog->CLBKolumny->parentWidget(), dialog->GroupBox2);
+            QCOMPARE(dialog->UpDown2->parentWidget(), dialog->GroupBox2);
+            QVERIFY(list.width() >= 184 && list.height() >= 320);
+            QCOMPARE(arrows.size(), QSize(25, 46));
+            QVERIFY(list.right() < arrows.left());
+            QVERIFY(list.top() < arrows.top() && arrows.bottom() < list.bottom());
+            verifyButtonStrip(*dialog, dialog->Panel1, dialog->BitBtn1, dialog->BitBtn2);
             QCOMPARE(dialog->BitBtn1->text(), "&OK");
             QCOMPARE(dialog->BitBtn2->text(), "Cancel");
             QVERIFY(dialog->BitBtn1->isDefault());

@@ -1,3 +1,4 @@
+#include "ButtonStrip.h"
 #include "app/TForm1.h"
 #include "dialogs/TFUstKonfiguracja.h"
 #include "model/Catalogue.h"
@@ -22,12 +23,6 @@ QStringList storedConfiguration()
     QStringList lines = TestSettings::contents();
     lines.removeIf([](const QString &line) { return line.section(u'=', 0, 0).contains(u'/'); });
     return lines;
-}
-
-QString where(QWidget *widget, QWidget *window)
-{
-    const QRect r(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 // A key pressed on whatever has the keyboard focus, as a user would.
@@ -61,29 +56,31 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.windowTitle(), "Konfiguracja");
-        QCOMPARE(dialog.size(), QSize(320, 161));
+        // The designed sizes are the least; the border stays fixed.
+        QVERIFY(dialog.width() >= 320 && dialog.height() >= 161);
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
         QCOMPARE(dialog.LabelIDAutor->text(), "ID Indeksującego:");
-        QCOMPARE(dialog.LabelIDAutor->x(), 24);
-        QVERIFY(qAbs(dialog.LabelIDAutor->geometry().center().y() -
-                     dialog.LEIDAutor->geometry().center().y()) <= 1);
         QCOMPARE(dialog.CBUzupRok->text(), "Uzupełniaj rok w nowych wierszach");
         QCOMPARE(dialog.CBUzupAkt->text(), "Uzupełniaj numer aktu w nowych wierszach");
         QCOMPARE(dialog.BitBtn1->text(), "&OK");
         QCOMPARE(dialog.BitBtn2->text(), "Cancel");
         QVERIFY(dialog.BitBtn1->isDefault());
-        QCOMPARE((QStringList{where(dialog.LEIDAutor, &dialog), where(dialog.Panel1, &dialog)}),
-                 (QStringList{"120,16 96x23", "0,111 320x50"}));
-        // The button strip lays out its buttons, OK first, each at least as large as designed.
-        QCOMPARE(dialog.BitBtn1->parentWidget(), dialog.Panel1);
-        QCOMPARE(dialog.BitBtn2->parentWidget(), dialog.Panel1);
-        QVERIFY(dialog.BitBtn1->x() < dialog.BitBtn2->x());
-        for (const QPushButton *button : {dialog.BitBtn1, dialog.BitBtn2})
-            QVERIFY(button->width() >= 75 && button->height() >= 30);
-        QCOMPARE(dialog.CBUzupRok->pos(), QPoint(24, 48));
-        QCOMPARE(dialog.CBUzupAkt->pos(), QPoint(24, 80));
-        QVERIFY(dialog.CBUzupRok->width() >= 206);
-        QVERIFY(dialog.CBUzupAkt->width() >= 250);
+        // In their designed order: the ID field right of its label and the two boxes below.
+        const QRect label(dialog.LabelIDAutor->mapTo(&dialog, QPoint()),
+                          dialog.LabelIDAutor->size());
+        const QRect field(dialog.LEIDAutor->mapTo(&dialog, QPoint()), dialog.LEIDAutor->size());
+        const QRect rok(dialog.CBUzupRok->mapTo(&dialog, QPoint()), dialog.CBUzupRok->size());
+        const QRect akt(dialog.CBUzupAkt->mapTo(&dialog, QPoint()), dialog.CBUzupAkt->size());
+        QCOMPARE(label.x(), 24);
+        QCOMPARE(field.y(), 16);
+        QVERIFY(qAbs(label.center().y() - field.center().y()) <= 1);
+        QVERIFY(field.left() > label.right());
+        QVERIFY(field.width() >= 96 && field.height() >= 23);
+        QCOMPARE(rok.topLeft(), QPoint(24, field.bottom() + 10));
+        QCOMPARE(akt.topLeft(), QPoint(24, rok.bottom() + 10));
+        QVERIFY(rok.width() >= 206);
+        QVERIFY(akt.width() >= 250);
+        verifyButtonStrip(dialog, dialog.Panel1, dialog.BitBtn1, dialog.BitBtn2);
         QVERIFY(dialog.LEIDAutor->text().isEmpty());
         QVERIFY(!dialog.CBUzupRok->isChecked());
         QVERIFY(!dialog.CBUzupAkt->isChecked());

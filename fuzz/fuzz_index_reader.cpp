@@ -1,6 +1,9 @@
-// libFuzzer target for the index file reader: any bytes give a table or no table, never a
-// crash, and a table read comes back the same through the writer.
+// libFuzzer target for opening an index file as the program does: any bytes give an index of
+// a kind or a refusal naming the file, never a crash, and an index read comes back the same
+// through the writer.
 #include "files/IndexFormat.h"
+#include "files/IndexLoad.h"
+#include "model/Catalogue.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -29,44 +32,37 @@ bool sameTable(const IndexTable &a, const IndexTable &b)
     return true;
 }
 
-// A one-column table with an empty title or cell has a line that is written blank, which
-// reading skips: the format cannot carry it.
-bool writesBlankLine(const IndexTable &table)
-{
-    if (table.titles.size() != 1)
-        return false;
-    if (table.titles.front().isEmpty())
-        return true;
-    for (int row = 0; row < table.cells.rowCount(); ++row)
-        if (table.cells.cell(row, 0).isEmpty())
-            return true;
-    return false;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    static const QString path = QStringLiteral("/indeksy/parafia.b.csv");
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const std::optional<IndexTable> read = decodeIndex(bytes);
+    const LoadedIndex loaded = loadIndexFromBytes(path, bytes);
     const bool blank =
         std::all_of(bytes.begin(), bytes.end(), [](char c) { return uint8_t(c) <= 0x20; });
-    check(read.has_value() != blank, "a table exactly when some byte is above 0x20");
-    if (!read)
+    if (!loaded.problem.isEmpty()) {
+        check(loaded.kind == IndexKind::None, "a refusal opens no kind");
+        check(loaded.problem.contains(path), "a refusal names the file");
         return 0;
-    check(!read->titles.isEmpty(), "a header gives at least one column");
-    check(read->cells.columnCount() == read->titles.size(), "one column per title");
-    for (int row = 0; row < read->cells.rowCount(); ++row)
-        for (int column = 0; column < read->cells.columnCount(); ++column) {
-            const QByteArrayView text = read->cells.cell(row, column);
+    }
+    check(!blank, "a blank file is refused");
+    check(loaded.kind != IndexKind::None, "an index opened has a kind");
+    const IndexTable &read = loaded.table;
+    check(kindFromKeyPrefix(read.titles.value(0)) == loaded.kind, "the kind of the first key");
+    check(read.titles.size() == Catalogue::rowCount(loaded.kind), "the kind's width");
+    check(read.cells.columnCount() == read.titles.size(), "one column per title");
+    for (int row = 0; row < read.cells.rowCount(); ++row)
+        for (int column = 0; column < read.cells.columnCount(); ++column) {
+            const QByteArrayView text = read.cells.cell(row, column);
             check(!text.contains('\r') && !text.contains('\n'), "no line end inside a cell");
         }
-    if (writesBlankLine(*read))
-        return 0;
 
-    const QByteArray written = encodeIndex(read->titles, read->cells);
-    const std::optional<IndexTable> again = decodeIndex(written);
-    check(again && sameTable(*read, *again), "read(write(t)) == t");
-    check(encodeIndex(again->titles, again->cells) == written, "write(read(write(t))) == write(t)");
+    const QByteArray written = encodeIndex(read.titles, read.cells);
+    const LoadedIndex again = loadIndexFromBytes(path, written);
+    check(again.problem.isEmpty() && again.kind == loaded.kind && sameTable(read, again.table),
+          "read(write(t)) == t");
+    check(encodeIndex(again.table.titles, again.table.cells) == written,
+          "write(read(write(t))) == write(t)");
     return 0;
 }

@@ -2,11 +2,10 @@
 
 #include "app/MainWindow.h"
 #include "app/QtPrompter.h"
+#include "dialogs/QtPolishTexts.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QScreen>
-#include <QTranslator>
 
 void setApplicationIdentity()
 {
@@ -18,12 +17,7 @@ int runWpisownik(QApplication &app)
 {
     setApplicationIdentity();
 
-    // Standard buttons and dialogs speak Polish like the rest of the program, when Qt's
-    // translations are installed.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtTexts);
+    installQtPolishTexts(app);
 
     QtPrompter prompter;
     MainWindow window(prompter);

@@ -1,27 +1,24 @@
 #include "dialogs/ColumnSettingsDialog.h"
 
+#include "dialogs/DialogButtons.h"
 #include "model/ColumnSettingsList.h"
 
+#include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kClientWidth = 247;
-constexpr int kClientHeight = 407;
-constexpr int kPanelHeight = 50;
-
-QPushButton *makeButton(QWidget *parent, const QString &text, QStyle::StandardPixmap glyph,
-                        int left)
-{
-    auto *button = new QPushButton(parent->style()->standardIcon(glyph), text, parent);
-    button->setGeometry(left, 11, 75, 30);
-    return button;
-}
+// The designed sizes, kept as the least; larger fonts make the dialog grow.
+constexpr QSize kGroupSize(247, 357);
+constexpr QSize kListSize(184, 320);
+constexpr QSize kArrowsSize(25, 46);
 } // namespace
 
 ColumnSettingsDialog::ColumnSettingsDialog(IndexKind kind, QWidget *parent)
@@ -30,111 +27,134 @@ ColumnSettingsDialog::ColumnSettingsDialog(IndexKind kind, QWidget *parent)
       m_kind(kind)
 {
     setWindowTitle(QStringLiteral("Kolumny"));
-    setFixedSize(kClientWidth, kClientHeight);
     // Births is centred over its parent when shown; the other two keep their own place.
     if (kind != IndexKind::Births)
         move(380, 193);
 
-    GroupBox2 = new QGroupBox(kindInfo(kind).groupCaption, this);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    GroupBox2->setGeometry(0, 0, kClientWidth, kClientHeight - kPanelHeight);
-    // The list and the arrows stand at fixed places inside the box, below its caption.
-    auto *groupClient = new QWidget(GroupBox2);
-    auto *groupLayout = new QVBoxLayout(GroupBox2);
-    groupLayout->setContentsMargins(0, 0, 0, 0);
-    groupLayout->addWidget(groupClient);
+    m_group = new QGroupBox(kindInfo(kind).groupCaption, this);
+    m_group->setObjectName(QStringLiteral("columnsGroup"));
+    m_group->setMinimumSize(kGroupSize);
 
-    CLBKolumny = new QListWidget(groupClient);
-    CLBKolumny->setObjectName(QStringLiteral("CLBKolumny"));
-    CLBKolumny->setGeometry(13, 8, 184, 320);
-    CLBKolumny->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list = new QListWidget(m_group);
+    m_list->setObjectName(QStringLiteral("columnList"));
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Only its minimum counts: the designed size, or wider when the captions need it.
+    m_list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_list->setMinimumSize(kListSize);
 
-    UpDown2 = new UpDownButtons(groupClient);
-    UpDown2->setObjectName(QStringLiteral("UpDown2"));
-    UpDown2->setGeometry(206, 128, 25, 46);
+    m_arrows = new UpDownButtons(m_group);
+    m_arrows->setObjectName(QStringLiteral("columnArrows"));
+    m_arrows->setFixedSize(kArrowsSize);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight);
-    BitBtn1 = makeButton(Panel1, QStringLiteral("&OK"), QStyle::SP_DialogOkButton, 32);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = makeButton(Panel1, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton, 136);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    auto *arrowsColumn = new QVBoxLayout;
+    arrowsColumn->addStretch();
+    arrowsColumn->addWidget(m_arrows);
+    arrowsColumn->addStretch();
+    auto *groupLayout = new QHBoxLayout(m_group);
+    groupLayout->setContentsMargins(10, 8, 13, 6);
+    groupLayout->setSpacing(9);
+    groupLayout->addWidget(m_list);
+    groupLayout->addLayout(arrowsColumn);
 
-    connect(CLBKolumny, &QListWidget::itemChanged, this, [this] {
+    m_buttons = makeOkCancelButtons(*this);
+
+    auto *dialogLayout = new QVBoxLayout(this);
+    dialogLayout->setContentsMargins(0, 0, 0, 0);
+    dialogLayout->setSpacing(0);
+    dialogLayout->addWidget(m_group);
+    dialogLayout->addWidget(m_buttons);
+    // A fixed border: the dialog takes the size its contents need.
+    dialogLayout->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_ok = m_buttons->button(QDialogButtonBox::Ok);
+    m_cancel = m_buttons->button(QDialogButtonBox::Cancel);
+
+    connect(m_list, &QListWidget::itemChanged, this, [this] {
         if (!m_listUpdating)
-            CLBKolumnyClickCheck();
+            checkMarkChanged();
     });
-    connect(UpDown2, &UpDownButtons::changingEx, this, &ColumnSettingsDialog::UpDown2ChangingEx);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        BitBtn1Click();
-        accept();
-    });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_arrows, &UpDownButtons::changingEx, this, &ColumnSettingsDialog::moveSelected);
+}
+
+void ColumnSettingsDialog::accept()
+{
+    takeListBack();
+    QDialog::accept();
 }
 
 void ColumnSettingsDialog::showEvent(QShowEvent *event)
 {
+    if (!event->spontaneous()) {
+        loadList();
+        fitListToCaptions();
+    }
+    // Sized to the captions before QDialog centres it over the main window.
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
-void ColumnSettingsDialog::FormShow()
+void ColumnSettingsDialog::fitListToCaptions()
+{
+    // Room for the widest caption with its check box, beside the scroll bar the long list has.
+    const int needed = m_list->sizeHintForColumn(0) + 2 * m_list->frameWidth() +
+                       m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                    m_list->verticalScrollBar());
+    m_list->setMinimumWidth(qMax(kListSize.width(), needed));
+    layout()->activate();
+}
+
+void ColumnSettingsDialog::loadList()
 {
     const QScopedValueRollback guard(m_listUpdating, true);
-    CLBKolumny->clear();
+    m_list->clear();
     for (const ColumnListEntry &entry : columnListInScreenOrder(m_kind)) {
-        auto *item = new QListWidgetItem(entry.caption, CLBKolumny);
+        auto *item = new QListWidgetItem(entry.caption, m_list);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(entry.checked ? Qt::Checked : Qt::Unchecked);
     }
-    CLBKolumny->scrollToTop();
+    m_list->scrollToTop();
 }
 
 int ColumnSettingsDialog::selectedRow() const
 {
-    const QList<QListWidgetItem *> selected = CLBKolumny->selectedItems();
-    return selected.isEmpty() ? -1 : CLBKolumny->row(selected.first());
+    const QList<QListWidgetItem *> selected = m_list->selectedItems();
+    return selected.isEmpty() ? -1 : m_list->row(selected.first());
 }
 
 std::vector<ColumnListEntry> ColumnSettingsDialog::currentList() const
 {
     std::vector<ColumnListEntry> list;
-    list.reserve(size_t(CLBKolumny->count()));
-    for (int row = 0; row < CLBKolumny->count(); ++row) {
-        const QListWidgetItem *item = CLBKolumny->item(row);
+    list.reserve(size_t(m_list->count()));
+    for (int row = 0; row < m_list->count(); ++row) {
+        const QListWidgetItem *item = m_list->item(row);
         list.push_back({item->text(), item->checkState() == Qt::Checked});
     }
     return list;
 }
 
-void ColumnSettingsDialog::UpDown2ChangingEx(UpDownButtons::Direction direction)
+void ColumnSettingsDialog::moveSelected(UpDownButtons::Direction direction)
 {
     const int row = selectedRow();
     if (row < 0)
         return;
     const int target = direction == UpDownButtons::Direction::Up ? row - 1 : row + 1;
-    if (target < 0 || target >= CLBKolumny->count())
+    if (target < 0 || target >= m_list->count())
         return;
     const QScopedValueRollback guard(m_listUpdating, true);
-    CLBKolumny->insertItem(target, CLBKolumny->takeItem(row));
-    CLBKolumny->setCurrentRow(target);
+    m_list->insertItem(target, m_list->takeItem(row));
+    m_list->setCurrentRow(target);
 }
 
-void ColumnSettingsDialog::CLBKolumnyClickCheck()
+void ColumnSettingsDialog::checkMarkChanged()
 {
     std::vector<ColumnListEntry> list = currentList();
     checkRequiredColumns(m_kind, list);
 
     const QScopedValueRollback guard(m_listUpdating, true);
-    for (int row = 0; row < CLBKolumny->count(); ++row)
-        CLBKolumny->item(row)->setCheckState(list[size_t(row)].checked ? Qt::Checked
-                                                                       : Qt::Unchecked);
+    for (int row = 0; row < m_list->count(); ++row)
+        m_list->item(row)->setCheckState(list[size_t(row)].checked ? Qt::Checked : Qt::Unchecked);
 }
 
-void ColumnSettingsDialog::BitBtn1Click()
+void ColumnSettingsDialog::takeListBack()
 {
     applyColumnList(m_kind, currentList());
 }

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QDialogButtonBox;
 class QGroupBox;
 class QListWidget;
 class QPushButton;
@@ -20,45 +21,38 @@ public:
 
     IndexKind kind() const { return m_kind; }
 
-    void FormShow();
-    void UpDown2ChangingEx(UpDownButtons::Direction direction);
-    void CLBKolumnyClickCheck();
-    void BitBtn1Click();
+    QGroupBox *group() const { return m_group; }
+    QListWidget *columnList() const { return m_list; }
+    UpDownButtons *arrows() const { return m_arrows; }
+    QDialogButtonBox *buttons() const { return m_buttons; }
+    QPushButton *okButton() const { return m_ok; }
+    QPushButton *cancelButton() const { return m_cancel; }
 
-    QGroupBox *GroupBox2;
-    QListWidget *CLBKolumny;
-    UpDownButtons *UpDown2;
-    QWidget *Panel1;
-    QPushButton *BitBtn1; // OK
-    QPushButton *BitBtn2; // Cancel
+    // OK takes the list back into the catalogue before the dialog closes.
+    void accept() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The list from the catalogue, in the user's order.
+    void loadList();
+    // The selected column one place up or down.
+    void moveSelected(UpDownButtons::Direction direction);
+    // After a check mark changed: required columns stay checked.
+    void checkMarkChanged();
+    // The list into the catalogue.
+    void takeListBack();
+    void fitListToCaptions();
     int selectedRow() const;
     std::vector<ColumnListEntry> currentList() const;
 
     IndexKind m_kind;
+    QGroupBox *m_group;
+    QListWidget *m_list;
+    UpDownButtons *m_arrows;
+    QDialogButtonBox *m_buttons;
+    QPushButton *m_ok;
+    QPushButton *m_cancel;
     bool m_listUpdating = false; // check changes made here are not the user's
-};
-
-class TFUstUrodzenia : public ColumnSettingsDialog {
-    Q_OBJECT
-public:
-    explicit TFUstUrodzenia(QWidget *parent) : ColumnSettingsDialog(IndexKind::Births, parent) {}
-};
-
-class TFUstMalzenstwa : public ColumnSettingsDialog {
-    Q_OBJECT
-public:
-    explicit TFUstMalzenstwa(QWidget *parent) : ColumnSettingsDialog(IndexKind::Marriages, parent)
-    {
-    }
-};
-
-class TFUstZgony : public ColumnSettingsDialog {
-    Q_OBJECT
-public:
-    explicit TFUstZgony(QWidget *parent) : ColumnSettingsDialog(IndexKind::Deaths, parent) {}
 };

@@ -1,13 +1,10 @@
 #include "dialogs/SettingsCommands.h"
 
 #include "dialogs/ColumnSettingsDialog.h"
+#include "dialogs/ConfigurationDialog.h"
 #include "dialogs/Prompter.h"
-#include "dialogs/TFUstKonfiguracja.h"
 #include "model/Configuration.h"
 #include "model/SettingsStore.h"
-
-#include <QCheckBox>
-#include <QLineEdit>
 
 SettingsCommands::SettingsCommands(Configuration &configuration, Prompter &prompter,
                                    QWidget *dialogParent)
@@ -15,7 +12,7 @@ SettingsCommands::SettingsCommands(Configuration &configuration, Prompter &promp
       m_births(new ColumnSettingsDialog(IndexKind::Births, dialogParent)),
       m_marriages(new ColumnSettingsDialog(IndexKind::Marriages, dialogParent)),
       m_deaths(new ColumnSettingsDialog(IndexKind::Deaths, dialogParent)),
-      m_configurationDialog(new TFUstKonfiguracja(dialogParent))
+      m_configurationDialog(new ConfigurationDialog(dialogParent))
 {
 }
 
@@ -38,15 +35,11 @@ void SettingsCommands::editColumnSettings(IndexKind kind)
 
 void SettingsCommands::editConfiguration()
 {
-    TFUstKonfiguracja &dialog = *m_configurationDialog;
-    dialog.LEIDAutor->setText(m_configuration.indexerId());
-    dialog.CBUzupRok->setChecked(m_configuration.fillYear());
-    dialog.CBUzupAkt->setChecked(m_configuration.fillActNumber());
+    ConfigurationDialog &dialog = *m_configurationDialog;
+    dialog.showConfiguration(m_configuration);
     const bool confirmed = m_prompter.exec(dialog) == QDialog::Accepted;
     // Whatever the user changed is in force for the run; only OK makes it last.
-    m_configuration.setIndexerId(dialog.LEIDAutor->text());
-    m_configuration.setFillYear(dialog.CBUzupRok->isChecked());
-    m_configuration.setFillActNumber(dialog.CBUzupAkt->isChecked());
+    dialog.takeConfiguration(m_configuration);
     if (confirmed)
         m_configuration.store();
 }

@@ -8,7 +8,7 @@ class ColumnSettingsDialog;
 class Configuration;
 class Prompter;
 class QWidget;
-class TFUstKonfiguracja;
+class ConfigurationDialog;
 
 // The "Ustawienia" commands: the column settings dialog of each kind and the configuration
 // dialog, created once and shown modally on demand, and what their OK keeps.
@@ -23,7 +23,7 @@ public:
     void editConfiguration();
 
     ColumnSettingsDialog &columnSettingsDialog(IndexKind kind) const;
-    TFUstKonfiguracja &configurationDialog() const { return *m_configurationDialog; }
+    ConfigurationDialog &configurationDialog() const { return *m_configurationDialog; }
 
 signals:
     // OK in a column settings dialog: the catalogue and the store hold the kind's new settings.
@@ -35,5 +35,5 @@ private:
     ColumnSettingsDialog *m_births;
     ColumnSettingsDialog *m_marriages;
     ColumnSettingsDialog *m_deaths;
-    TFUstKonfiguracja *m_configurationDialog;
+    ConfigurationDialog *m_configurationDialog;
 };

@@ -1,5 +1,6 @@
 #include "files/IndexFile.h"
 
+#include "files/IndexBackup.h"
 #include "model/CellTable.h"
 #include "model/PageMemory.h"
 
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +29,22 @@ bool isReadOnly(const QFileInfo &file)
     return !file.isWritable() || !(file.permissions() & anyWrite);
 }
 
+// A file with more names than this one (hard links) would change under all of them if it were
+// written in place.
+bool hasOtherNames(const QString &path)
+{
+    struct stat file;
+    return ::stat(QFile::encodeName(path).constData(), &file) == 0 && file.st_nlink > 1;
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat first, second;
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 std::optional<QByteArray> failed(QString *error, const QString &reason)
 {
     if (error)
@@ -39,9 +57,16 @@ std::optional<QByteArray> failed(QString *error, const QString &reason)
 FileResult writeWholeFile(const QString &path, const QByteArray &bytes)
 {
     const QFileInfo existing(path);
-    if (existing.exists() && existing.isFile() && isReadOnly(existing))
+    const bool readOnly = existing.exists() && existing.isFile() && isReadOnly(existing);
+    // A read-only file that the backup step has just kept under the backup name loses nothing
+    // when its name gets a new file, as if it had been moved aside.
+    const bool keptAsBackup = readOnly && sameFile(path, backupPath(path));
+    if (readOnly && !keptAsBackup)
         return {false, systemReason(EACCES)};
     QSaveFile file(path);
+    // Where no file may be created beside it, the file the user may write is written in
+    // place: the old content is lost if that write fails, but the index can be saved.
+    file.setDirectWriteFallback(!hasOtherNames(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return {false, file.errorString()};
     // Straight to the descriptor: QSaveFile takes a short write for success and loses errno.
@@ -58,6 +83,8 @@ FileResult writeWholeFile(const QString &path, const QByteArray &bytes)
     }
     if (!file.commit())
         return {false, file.errorString()};
+    if (keptAsBackup) // a new file, which its owner may write
+        QFile::setPermissions(path, existing.permissions() | QFile::WriteOwner);
     return {true, {}};
 }
 

@@ -13,7 +13,10 @@ struct FileResult {
 };
 
 // Replaces the file with `bytes` atomically: the old file stays whole until the new one is
-// complete on disk. An existing file that is read-only is not replaced.
+// complete on disk. In a folder where no file can be created, an existing file is written in
+// place instead, unless it has other names (hard links) that would change with it. An
+// existing file that is read-only is not replaced, unless the births backup step has just
+// kept it under its backup name (the save then goes on as if it had been moved aside).
 FileResult writeWholeFile(const QString &path, const QByteArray &bytes);
 
 // All the bytes of the file; nullopt, with the reason in *error, when it cannot be read.

@@ -4,8 +4,10 @@
 #include "files/FieldScanner.h"
 #include "model/PageMemory.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
-#include <stdexcept>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -155,6 +157,13 @@ char *writeCellField(char *out, QByteArrayView text)
 }
 #endif
 
+size_t quarterOfMemory()
+{
+    static const size_t quarter =
+        size_t(sysconf(_SC_PHYS_PAGES)) * size_t(sysconf(_SC_PAGESIZE)) / 4;
+    return quarter;
+}
+
 } // namespace
 
 QByteArray encodeIndex(const QList<QByteArray> &titles, const CellTable &cells,
@@ -203,25 +212,43 @@ QByteArray encodeIndex(const QList<QByteArray> &titles, const CellTable &cells,
     return bytes;
 }
 
-std::optional<IndexTable> decodeIndex(QByteArray bytes)
+DecodedIndex decodeIndex(QByteArray bytes, const DecodeLimits &limits)
 {
-    if (bytes.size() > CellTable::kMaxBaseSize)
-        throw std::length_error("index file too large");
+    DecodedIndex decoded;
+    decoded.cellBytesLimit = limits.maxCellBytes ? limits.maxCellBytes : quarterOfMemory();
+    if (bytes.size() > CellTable::kMaxBaseSize) {
+        decoded.outcome = DecodedIndex::Outcome::TooLarge;
+        return decoded;
+    }
     char *const begin = bytes.data();
     const char *const end = begin + bytes.size();
 
     char *p = nextNonBlankLine(begin, end);
     if (p == end)
-        return std::nullopt;
+        return decoded;
     FieldScanner scanner(begin, end);
-    IndexTable table;
+    IndexTable &table = decoded.table;
     p = readLine(scanner, p, end, [&](const char *text, const char *textEnd) {
-        table.titles.append(QByteArray(text, textEnd - text));
+        if (decoded.headerFields++ < limits.maxColumns)
+            table.titles.append(QByteArray(text, textEnd - text));
     });
+    decoded.outcome = DecodedIndex::Outcome::HeaderRefused;
+    if (decoded.headerFields > limits.maxColumns ||
+        (limits.acceptHeader && !limits.acceptHeader(table.titles)))
+        return decoded;
 
     const size_t columns = size_t(table.titles.size());
+    const size_t maxCells = decoded.cellBytesLimit / sizeof(Cell);
     PageArray<Cell> cells;
     while ((p = nextNonBlankLine(p, end)) != end) {
+        const size_t needed = cells.size() + columns;
+        if (needed > maxCells) {
+            decoded.outcome = DecodedIndex::Outcome::TooLarge;
+            return decoded;
+        }
+        // Where doubling would pass the limit, grow only up to it.
+        if (needed > cells.capacity() && 2 * cells.capacity() > maxCells)
+            cells.reserve(maxCells);
         Cell *row = cells.appendUninitialized(columns);
         size_t field = 0;
         p = readLine(scanner, p, end, [&](const char *text, const char *textEnd) {
@@ -234,5 +261,14 @@ std::optional<IndexTable> decodeIndex(QByteArray bytes)
     }
     cells.shrinkToFit();
     table.cells = CellTable::adopt(std::move(bytes), int(columns), std::move(cells));
-    return table;
+    decoded.outcome = DecodedIndex::Outcome::Read;
+    return decoded;
+}
+
+std::optional<IndexTable> decodeIndex(QByteArray bytes)
+{
+    DecodedIndex decoded = decodeIndex(std::move(bytes), DecodeLimits());
+    if (decoded.outcome != DecodedIndex::Outcome::Read)
+        return std::nullopt;
+    return std::move(decoded.table);
 }

@@ -14,33 +14,91 @@ CellTable CellTable::adopt(QByteArray base, int columns, PageArray<Cell> cells)
     if (base.capacity() - base.size() < kTextSlack)
         base.reserve(base.size() + kTextSlack);
     CellTable table(columns);
-    table.m_base = std::move(base);
-    if (columns > 0)
+    if (columns > 0) {
+        table.m_base = std::move(base);
         table.m_cells = std::move(cells);
+        table.m_baseCells = kUncounted;
+    }
     return table;
 }
 
 void CellTable::setCell(int row, int column, QByteArrayView text)
 {
     Cell &c = at(row, column);
+    const Cell old = c;
     if (text.isEmpty()) {
         c = {};
+    } else {
+        if (size_t(m_arena.size()) + size_t(text.size()) >= kArenaBit)
+            throw std::length_error("CellTable arena full");
+        c.offset = uint32_t(m_arena.size()) | kArenaBit;
+        c.length = uint32_t(text.size());
+        const qsizetype needed = m_arena.size() + text.size() + kTextSlack;
+        if (m_arena.capacity() < needed || !m_arena.isDetached()) {
+            // A fresh arena with room to spare; `text` may lie in the old one.
+            QByteArray grown;
+            grown.reserve(std::max(needed, 2 * m_arena.size()));
+            grown.append(m_arena).append(text);
+            m_arena = std::move(grown);
+        } else {
+            m_arena.append(text);
+        }
+        m_arenaLive += c.length;
+    }
+    // Only now: `text` may lie in the buffer that the old text frees.
+    forget(old);
+    releaseUnused();
+}
+
+void CellTable::forget(const Cell &cell)
+{
+    if (cell.length == 0)
+        return;
+    if (cell.offset & kArenaBit)
+        m_arenaLive -= cell.length;
+    else if (m_baseCells == kUncounted)
+        m_baseCells = countBaseCells(); // the cell is already gone from the index
+    else
+        --m_baseCells;
+}
+
+size_t CellTable::countBaseCells() const
+{
+    size_t count = 0;
+    for (size_t i = 0, size = m_cells.size(); i < size; ++i)
+        count += m_cells[i].length != 0 && !(m_cells[i].offset & kArenaBit);
+    return count;
+}
+
+void CellTable::releaseUnused()
+{
+    if (m_baseCells == 0)
+        m_base = {};
+    if (m_arenaLive == 0) {
+        m_arena = {};
         return;
     }
-    if (size_t(m_arena.size()) + size_t(text.size()) >= kArenaBit)
-        throw std::length_error("CellTable arena full");
-    c.offset = uint32_t(m_arena.size()) | kArenaBit;
-    c.length = uint32_t(text.size());
-    const qsizetype needed = m_arena.size() + text.size() + kTextSlack;
-    if (m_arena.capacity() < needed || !m_arena.isDetached()) {
-        // A fresh arena with room to spare; `text` may lie in the old one.
-        QByteArray grown;
-        grown.reserve(std::max(needed, 2 * m_arena.size()));
-        grown.append(m_arena).append(text);
-        m_arena = std::move(grown);
-    } else {
-        m_arena.append(text);
+    // Dead bytes up to the live ones, and up to one per cell: a compaction walks every cell,
+    // so it waits until as many bytes have been freed.
+    constexpr size_t kLeastDead = 64 * 1024;
+    const size_t dead = size_t(m_arena.size()) - m_arenaLive;
+    if (dead > m_arenaLive && dead > m_cells.size() + kLeastDead)
+        compactArena();
+}
+
+void CellTable::compactArena()
+{
+    QByteArray arena;
+    arena.reserve(qsizetype(m_arenaLive) + kTextSlack);
+    for (size_t i = 0, size = m_cells.size(); i < size; ++i) {
+        Cell &c = m_cells[i];
+        if (c.length == 0 || !(c.offset & kArenaBit))
+            continue;
+        const qsizetype offset = arena.size();
+        arena.append(m_arena.constData() + (c.offset & ~kArenaBit), qsizetype(c.length));
+        c.offset = uint32_t(offset) | kArenaBit;
     }
+    m_arena = std::move(arena);
 }
 
 bool CellTable::rowIsEmpty(int row) const
@@ -61,10 +119,26 @@ void CellTable::insertRows(int at, int count)
 
 void CellTable::removeRows(int at, int count)
 {
-    if (m_columns == 0)
+    if (m_columns == 0) {
         m_rows -= count;
-    else
-        m_cells.erase(size_t(at) * size_t(m_columns), size_t(count) * size_t(m_columns));
+        return;
+    }
+    const size_t first = size_t(at) * size_t(m_columns);
+    const size_t cells = size_t(count) * size_t(m_columns);
+    size_t baseCells = 0;
+    for (size_t i = first; i < first + cells; ++i) {
+        const Cell &c = m_cells[i];
+        if (c.offset & kArenaBit)
+            m_arenaLive -= c.length;
+        else
+            baseCells += c.length != 0;
+    }
+    m_cells.erase(first, cells);
+    if (m_baseCells != kUncounted)
+        m_baseCells -= baseCells;
+    else if (m_cells.size() == 0)
+        m_baseCells = 0;
+    releaseUnused();
 }
 
 template <typename Source> void CellTable::reshape(int columns, Source source)
@@ -72,14 +146,24 @@ template <typename Source> void CellTable::reshape(int columns, Source source)
     const int rows = rowCount();
     PageArray<Cell> cells;
     Cell *out = cells.appendUninitialized(size_t(rows) * size_t(columns));
+    size_t baseCells = 0;
+    size_t arenaLive = 0;
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column) {
             const int old = source(column);
-            *out++ = old < 0 ? Cell{} : this->at(row, old);
+            const Cell c = old < 0 ? Cell{} : this->at(row, old);
+            if (c.offset & kArenaBit)
+                arenaLive += c.length;
+            else
+                baseCells += c.length != 0;
+            *out++ = c;
         }
     m_cells = std::move(cells);
     m_columns = columns;
     m_rows = rows;
+    m_baseCells = baseCells;
+    m_arenaLive = arenaLive;
+    releaseUnused();
 }
 
 void CellTable::insertColumns(int at, int count)
@@ -114,6 +198,8 @@ void CellTable::clear(int columns)
     m_arena = {};
     m_columns = columns;
     m_rows = 0;
+    m_baseCells = 0;
+    m_arenaLive = 0;
 }
 
 size_t CellTable::memoryBytes() const

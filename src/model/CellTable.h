@@ -9,7 +9,8 @@
 
 // The data rows of an index as bytes, exactly as read or typed: rows × columns of cells.
 // Eight bytes per cell plus the text itself: the cells of a file that was read point into
-// the file's own buffer, texts set later go to a growing arena of their own.
+// the file's own buffer, texts set later go to a growing arena of their own. Neither outlives
+// its last cell, and the arena is compacted once most of it holds texts no cell refers to.
 class CellTable {
 public:
     // Where a cell's text stands: offset into the base buffer, or into the arena of set
@@ -72,10 +73,22 @@ private:
     // Rebuilds the index with `columns` columns; `source` gives the old column for each new
     // one, or -1 for an empty new column.
     template <typename Source> void reshape(int columns, Source source);
+    // A cell's text is gone from the table.
+    void forget(const Cell &cell);
+    size_t countBaseCells() const;
+    // Gives back the base buffer and the arena when no cell refers to them, and compacts an
+    // arena that is mostly dead.
+    void releaseUnused();
+    void compactArena();
 
     int m_columns = 0;
     int m_rows = 0; // only used while there are no columns
     PageArray<Cell> m_cells;
     QByteArray m_base;
     QByteArray m_arena;
+    // Non-empty cells whose text is in the base; counted only once a base text goes, so
+    // that reading a file pays nothing for it.
+    static constexpr size_t kUncounted = SIZE_MAX;
+    size_t m_baseCells = 0;
+    size_t m_arenaLive = 0; // bytes of the arena that cells refer to
 };

@@ -42,6 +42,7 @@ public:
     }
 
     size_t size() const { return m_size; }
+    size_t capacity() const { return m_capacity; }
     T *data() { return m_data; }
     const T *data() const { return m_data; }
     T &operator[](size_t i) { return m_data[i]; }
@@ -61,6 +62,12 @@ public:
         m_size += count;
         return added;
     }
+    // Room for `count` items in all without growing.
+    void reserve(size_t count)
+    {
+        if (count > m_capacity)
+            resize(count);
+    }
     // `count` default items before index `at`.
     void insert(size_t at, size_t count)
     {
@@ -68,10 +75,13 @@ public:
         std::copy_backward(m_data + at, m_data + m_size - count, m_data + m_size);
         std::fill_n(m_data + at, count, T{});
     }
+    // Gives back most of the room once the items take less than a quarter of it.
     void erase(size_t at, size_t count)
     {
         std::copy(m_data + at + count, m_data + m_size, m_data + at);
         m_size -= count;
+        if (m_size < m_capacity / 4)
+            resize(2 * m_size);
     }
     // Gives back the room beyond the items.
     void shrinkToFit()
@@ -82,6 +92,12 @@ public:
     }
 
 private:
+    void resize(size_t capacity)
+    {
+        m_data = static_cast<T *>(
+            PageMemory::remap(m_data, m_capacity * sizeof(T), capacity * sizeof(T)));
+        m_capacity = capacity ? PageMemory::mappedSize(capacity * sizeof(T)) / sizeof(T) : 0;
+    }
     void grow(size_t needed)
     {
         const size_t capacity = std::max(needed, m_capacity * 2);

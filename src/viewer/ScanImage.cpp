@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <malloc.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 static_assert(FREEIMAGE_COLORORDER == FREEIMAGE_COLORORDER_BGR,
@@ -61,10 +63,30 @@ long DLL_CALLCONV tellStream(fi_handle handle)
     return long(static_cast<JpegStream *>(handle)->position());
 }
 
+// Only regular files are opened: opening a FIFO waits for a writer, possibly for ever, and
+// opening a device may hang or act on it. The entry is checked before the open and what was
+// opened again after, in case it was replaced in between; O_NONBLOCK keeps such a
+// replacement's open from waiting.
+std::FILE *openRegularFile(const char *path)
+{
+    struct stat info;
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode))
+        return nullptr;
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    std::FILE *file = nullptr;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        file = fdopen(fd, "rb");
+    if (!file)
+        close(fd);
+    return file;
+}
+
 FIBITMAP *decodeJpeg(const QByteArray &narrowPath)
 {
     const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(
-        std::fopen(narrowPath.constData(), "rb"), &std::fclose);
+        openRegularFile(narrowPath.constData()), &std::fclose);
     if (!file)
         return nullptr;
     JpegStream stream(file.get(), ScanImage::decodeLimitBytes());

@@ -17,8 +17,8 @@ public:
 
     // Releases the scan held, then decodes the file as JPEG whatever its content, with the
     // library's default decoding (no turning by an orientation tag). A file that cannot be
-    // decoded (damaged, not a JPEG, unreadable, a folder, a path the decoder cannot take, a
-    // declared size beyond memory) leaves nothing held and gives false.
+    // decoded (damaged, not a JPEG, unreadable, anything but a regular file, a path the
+    // decoder cannot take, a declared size beyond memory) leaves nothing held and gives false.
     bool load(const QString &path);
     void release();
 

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QPainter>
 
+#include <algorithm>
+
 ScanTree::ScanTree(QWidget *parent) : QTreeView(parent)
 {
     setModel(&m_model);
@@ -20,10 +22,12 @@ ScanTree::ScanTree(QWidget *parent) : QTreeView(parent)
 
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex &folder) {
         if (!m_revealing)
-            m_model.readFolder(folder);
+            readFolderKeepingSelection(folder);
     });
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &ScanTree::selectedEntryChanged);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_rereading)
+            emit selectedEntryChanged();
+    });
 }
 
 bool ScanTree::showScansFolder(const QString &folder)
@@ -85,6 +89,49 @@ void ScanTree::selectEntry(const ScanTreeNode *entry)
     m_revealing = false;
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     scrollTo(index);
+}
+
+void ScanTree::readFolderKeepingSelection(const QModelIndex &folder)
+{
+    // Reading replaces the folder's entries, the selected one among them if it lies below:
+    // the same entry is selected again, or else the nearest one still held on its way.
+    const ScanTreeNode *folderEntry = m_model.node(folder);
+    QStringList way; // names from below the folder down to the selected entry
+    const ScanTreeNode *entry = m_model.node(selectedIndex());
+    for (; entry && entry != folderEntry; entry = entry->parent)
+        way.prepend(entry->name);
+    if (!entry || way.isEmpty()) {
+        m_model.readFolder(folder);
+        return;
+    }
+
+    const QString before = selectedEntryPath();
+    m_rereading = true;
+    m_model.readFolder(folder);
+    const ScanTreeNode *found = folderEntry;
+    for (const QString &name : std::as_const(way)) {
+        const auto child = std::find_if(found->children.begin(), found->children.end(),
+                                        [&name](const auto &node) { return node->name == name; });
+        if (child == found->children.end())
+            break;
+        found = child->get();
+    }
+    selectionModel()->setCurrentIndex(m_model.indexOf(found), QItemSelectionModel::ClearAndSelect);
+    m_rereading = false;
+    // The same file read anew is no new selection: the scan shown stays as it is.
+    if (selectedEntryPath() != before)
+        emit selectedEntryChanged();
+}
+
+QItemSelectionModel::SelectionFlags ScanTree::selectionCommand(const QModelIndex &index,
+                                                               const QEvent *event) const
+{
+    // Ctrl+click and Ctrl+Space would deselect the selected entry, and a drag ending below
+    // the last entry would select nothing in its place: either leaves no entry selected.
+    const QItemSelectionModel::SelectionFlags command = QTreeView::selectionCommand(index, event);
+    if (!index.isValid() || command.testFlag(QItemSelectionModel::Deselect))
+        return QItemSelectionModel::NoUpdate;
+    return command;
 }
 
 void ScanTree::drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const

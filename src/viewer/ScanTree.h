@@ -8,7 +8,8 @@
 
 // The scans tree: the chosen folder as one root entry and its contents below,
 // folders first, each folder read anew whenever it is expanded. At most one entry is
-// selected; every change of the selection, by mouse, keys or program, is announced.
+// selected, and once one is, one stays so until another folder is shown; every change of
+// the selection, by mouse, keys or program, is announced.
 class ScanTree : public QTreeView {
     Q_OBJECT
 public:
@@ -38,11 +39,15 @@ signals:
 protected:
     void drawBranches(QPainter *painter, const QRect &rect,
                       const QModelIndex &index) const override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override;
 
 private:
     QModelIndex selectedIndex() const;
     void selectEntry(const ScanTreeNode *entry);
+    void readFolderKeepingSelection(const QModelIndex &folder);
 
     ScanTreeModel m_model;
     bool m_revealing = false;
+    bool m_rereading = false;
 };

@@ -40,21 +40,28 @@ void scaleInto(QImage &frame, const ScanImage &scan, const QRect &source, const 
             std::clamp(int((origin.x() + x + 0.5 - target.x()) * stepX), 0, source.width() - 1);
         columnOffsets[size_t(x)] = qsizetype(source.x() + sx) * 3;
     }
+    // One 4-byte load per pixel: little-endian B, G, R and the next pixel's byte. Columns
+    // whose load would pass their row's end (those showing the scan's last pixel, in rows
+    // without padding) take their three bytes one by one: in the last row it would read past
+    // the scan's memory. The columns ascend, so these are the frame's last few.
+    const auto wideEnd = std::partition_point(
+        columnOffsets.begin(), columnOffsets.end(),
+        [rowBytes = scan.bytesPerLine()](qsizetype offset) { return offset + 4 <= rowBytes; });
+    const size_t wide = size_t(wideEnd - columnOffsets.begin());
     for (int y = 0; y < frame.height(); ++y) {
         const int sy =
             std::clamp(int((origin.y() + y + 0.5 - target.y()) * stepY), 0, source.height() - 1);
         const uchar *row = scan.rows() + (source.y() + sy) * scan.bytesPerLine();
         auto *out = reinterpret_cast<quint32 *>(frame.scanLine(y));
-        // One 4-byte load per pixel: little-endian B, G, R and the next pixel's byte. The
-        // last column takes its three bytes one by one, not to read past the scan's end.
-        const size_t last = columnOffsets.size() - 1;
-        for (size_t x = 0; x < last; ++x) {
+        for (size_t x = 0; x < wide; ++x) {
             quint32 bgrx;
             std::memcpy(&bgrx, row + columnOffsets[x], 4);
             out[x] = 0xff000000u | bgrx;
         }
-        const uchar *bgr = row + columnOffsets[last];
-        out[last] = 0xff000000u | quint32(bgr[2]) << 16 | quint32(bgr[1]) << 8 | bgr[0];
+        for (size_t x = wide; x < columnOffsets.size(); ++x) {
+            const uchar *bgr = row + columnOffsets[x];
+            out[x] = 0xff000000u | quint32(bgr[2]) << 16 | quint32(bgr[1]) << 8 | bgr[0];
+        }
     }
 }
 

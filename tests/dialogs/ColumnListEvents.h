@@ -45,7 +45,7 @@ inline void pressArrows(ColumnSettingsDialog &dialog, const QString &presses)
 {
     for (QChar press : presses) {
         QToolButton *arrow =
-            press == u'u' ? dialog.UpDown2->upButton() : dialog.UpDown2->downButton();
+            press == u'u' ? dialog.arrows()->upButton() : dialog.arrows()->downButton();
         QTest::mouseClick(arrow, Qt::LeftButton);
     }
 }

@@ -90,9 +90,9 @@ private slots:
         MainWindow form(prompter);
         const IndexKind shown =
             runCommand(form, prompter, qPrintable(menuItem), [](ColumnSettingsDialog &dialog) {
-                clickItem(dialog.CLBKolumny, "akt");
-                QTest::mouseClick(dialog.UpDown2->upButton(), Qt::LeftButton);
-                QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+                clickItem(dialog.columnList(), "akt");
+                QTest::mouseClick(dialog.arrows()->upButton(), Qt::LeftButton);
+                QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
             });
         QCOMPARE(shown, kind);
         QCOMPARE(Catalogue::definition(kind, Catalogue::kActNumber).position, 2);
@@ -123,9 +123,9 @@ private slots:
         ScriptedPrompter prompter;
         MainWindow form(prompter);
         runCommand(form, prompter, "birthsColumnSettings", [](ColumnSettingsDialog &dialog) {
-            clickItem(dialog.CLBKolumny, "akt");
-            QTest::mouseClick(dialog.UpDown2->upButton(), Qt::LeftButton);
-            QTest::keyClick(dialog.CLBKolumny, Qt::Key_Escape);
+            clickItem(dialog.columnList(), "akt");
+            QTest::mouseClick(dialog.arrows()->upButton(), Qt::LeftButton);
+            QTest::keyClick(dialog.columnList(), Qt::Key_Escape);
         });
         QCOMPARE(store().allKeys(), QStringList());
         QCOMPARE(Catalogue::definition(IndexKind::Births, Catalogue::kActNumber).position, 3);
@@ -139,8 +139,8 @@ private slots:
         openBirthsIndex(form);
         QList<GridColumn> expected = gridColumns(form.grid());
         runCommand(form, prompter, "birthsColumnSettings", [](ColumnSettingsDialog &dialog) {
-            clickCheckBox(dialog.CLBKolumny, "imiona");
-            QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+            clickCheckBox(dialog.columnList(), "imiona");
+            QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
         });
         expected[0].visible = true;  // L.p.: marked again by the change
         expected[5].visible = false; // imiona
@@ -162,9 +162,9 @@ private slots:
         openBirthsIndex(form);
         QList<GridColumn> expected = gridColumns(form.grid());
         runCommand(form, prompter, "birthsColumnSettings", [confirm](ColumnSettingsDialog &dialog) {
-            clickItem(dialog.CLBKolumny, "L.p.");
+            clickItem(dialog.columnList(), "L.p.");
             pressArrows(dialog, "dd");
-            QTest::keyClick(dialog.CLBKolumny, confirm ? Qt::Key_Return : Qt::Key_Escape);
+            QTest::keyClick(dialog.columnList(), confirm ? Qt::Key_Return : Qt::Key_Escape);
         });
         if (confirm)
             expected.move(0, 2); // rok, akt, L.p., with their widths, titles and cells
@@ -181,10 +181,10 @@ private slots:
         openBirthsIndex(form);
         const QList<GridColumn> before = gridColumns(form.grid());
         runCommand(form, prompter, "marriagesColumnSettings", [](ColumnSettingsDialog &dialog) {
-            clickItem(dialog.CLBKolumny, "vel (k)");
+            clickItem(dialog.columnList(), "vel (k)");
             pressArrows(dialog, "u");
-            clickCheckBox(dialog.CLBKolumny, "imiona (m)");
-            QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+            clickCheckBox(dialog.columnList(), "imiona (m)");
+            QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
         });
         QCOMPARE(gridColumns(form.grid()), before);
         QCOMPARE(form.document().kind(), IndexKind::Births);

@@ -1,8 +1,10 @@
+#include "ButtonStrip.h"
 #include "ColumnListEvents.h"
 #include "dialogs/ColumnSettingsDialog.h"
 #include "model/Catalogue.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,11 +18,11 @@ std::unique_ptr<ColumnSettingsDialog> makeDialog(IndexKind kind, QWidget *parent
 {
     switch (kind) {
     case IndexKind::Births:
-        return std::make_unique<TFUstUrodzenia>(parent);
+        return std::make_unique<ColumnSettingsDialog>(IndexKind::Births, parent);
     case IndexKind::Marriages:
-        return std::make_unique<TFUstMalzenstwa>(parent);
+        return std::make_unique<ColumnSettingsDialog>(IndexKind::Marriages, parent);
     default:
-        return std::make_unique<TFUstZgony>(parent);
+        return std::make_unique<ColumnSettingsDialog>(IndexKind::Deaths, parent);
     }
 }
 
@@ -120,17 +122,25 @@ private slots:
 
         runDialog(*dialog, [&] {
             QCOMPARE(dialog->windowTitle(), "Kolumny");
-            QCOMPARE(dialog->size(), QSize(247, 407));
+            // The designed sizes are the least; the border stays fixed.
+            QVERIFY(dialog->width() >= 247 && dialog->height() >= 407);
             QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
-            QCOMPARE(dialog->GroupBox2->title(), groupCaption);
-            QCOMPARE(dialog->CLBKolumny->geometry(), QRect(13, 8, 184, 320));
-            QCOMPARE(dialog->UpDown2->geometry(), QRect(206, 128, 25, 46));
-            QCOMPARE(dialog->Panel1->geometry(), QRect(0, 357, 247, 50));
-            QCOMPARE(dialog->BitBtn1->geometry(), QRect(32, 11, 75, 30));
-            QCOMPARE(dialog->BitBtn2->geometry(), QRect(136, 11, 75, 30));
-            QCOMPARE(dialog->BitBtn1->text(), "&OK");
-            QCOMPARE(dialog->BitBtn2->text(), "Cancel");
-            QVERIFY(dialog->BitBtn1->isDefault());
+            QCOMPARE(dialog->group()->title(), groupCaption);
+            QCOMPARE(dialog->group()->geometry(),
+                     QRect(0, 0, dialog->width(), dialog->buttons()->y()));
+            const QRect list = dialog->columnList()->geometry();
+            const QRect arrows = dialog->arrows()->geometry();
+            QCOMPARE(dialog->columnList()->parentWidget(), dialog->group());
+            QCOMPARE(dialog->arrows()->parentWidget(), dialog->group());
+            QVERIFY(list.width() >= 184 && list.height() >= 320);
+            QCOMPARE(arrows.size(), QSize(25, 46));
+            QVERIFY(list.right() < arrows.left());
+            QVERIFY(list.top() < arrows.top() && arrows.bottom() < list.bottom());
+            verifyButtonStrip(*dialog, dialog->buttons(), dialog->okButton(),
+                              dialog->cancelButton());
+            QCOMPARE(dialog->okButton()->text(), "&OK");
+            QCOMPARE(dialog->cancelButton()->text(), "Cancel");
+            QVERIFY(dialog->okButton()->isDefault());
             if (centred) {
                 const QPoint offset =
                     dialog->frameGeometry().center() - mainWindow.frameGeometry().center();
@@ -160,14 +170,14 @@ private slots:
         QFETCH(QStringList, lastTwo);
         auto dialog = makeDialog(kind, nullptr);
         runDialog(*dialog, [&] {
-            const QStringList shown = captions(dialog->CLBKolumny);
+            const QStringList shown = captions(dialog->columnList());
             QCOMPARE(shown.size(), count);
             if (kind != IndexKind::Marriages)
                 QCOMPARE(shown, kBirthsDefaultOrder);
             QCOMPARE(shown.mid(0, 4), (QStringList{"L.p.", "rok", "akt", "sufix"}));
             QCOMPARE(shown.mid(count - 2), lastTwo);
-            QCOMPARE(uncheckedCaptions(dialog->CLBKolumny), kDefaultUnchecked);
-            QCOMPARE(selectedRow(dialog->CLBKolumny), -1);
+            QCOMPARE(uncheckedCaptions(dialog->columnList()), kDefaultUnchecked);
+            QCOMPARE(selectedRow(dialog->columnList()), -1);
         });
     }
 
@@ -189,9 +199,9 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(bool, byKey);
         QFETCH(QStringList, unchecked);
-        TFUstUrodzenia dialog(nullptr);
+        ColumnSettingsDialog dialog(IndexKind::Births, nullptr);
         runDialog(dialog, [&] {
-            QListWidget *list = dialog.CLBKolumny;
+            QListWidget *list = dialog.columnList();
             if (byKey) {
                 clickItem(list, caption);
                 QTest::keyClick(list, Qt::Key_Space);
@@ -207,9 +217,9 @@ private slots:
 
     void requiredMarkFollowsMovedItem()
     {
-        TFUstUrodzenia dialog(nullptr);
+        ColumnSettingsDialog dialog(IndexKind::Births, nullptr);
         runDialog(dialog, [&] {
-            QListWidget *list = dialog.CLBKolumny;
+            QListWidget *list = dialog.columnList();
             clickItem(list, "L.p.");
             pressArrows(dialog, "ddd");
             // Moving is no check change: "L.p." keeps its missing mark.
@@ -255,9 +265,9 @@ private slots:
         QFETCH(QStringList, firstFour);
         QFETCH(QStringList, lastTwo);
         QFETCH(int, selected);
-        TFUstUrodzenia dialog(nullptr);
+        ColumnSettingsDialog dialog(IndexKind::Births, nullptr);
         runDialog(dialog, [&] {
-            QListWidget *list = dialog.CLBKolumny;
+            QListWidget *list = dialog.columnList();
             if (!select.isEmpty())
                 clickItem(list, select);
             pressArrows(dialog, presses);
@@ -282,15 +292,15 @@ private slots:
     void okTakesListBack()
     {
         QFETCH(bool, byEnter);
-        TFUstUrodzenia dialog(nullptr);
+        ColumnSettingsDialog dialog(IndexKind::Births, nullptr);
         const int result = runDialog(dialog, [&] {
-            clickItem(dialog.CLBKolumny, "L.p.");
+            clickItem(dialog.columnList(), "L.p.");
             pressArrows(dialog, "dd");
-            clickCheckBox(dialog.CLBKolumny, "imiona");
+            clickCheckBox(dialog.columnList(), "imiona");
             if (byEnter)
-                QTest::keyClick(dialog.CLBKolumny, Qt::Key_Return);
+                QTest::keyClick(dialog.columnList(), Qt::Key_Return);
             else
-                QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+                QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
         });
         QCOMPARE(result, int(QDialog::Accepted));
 
@@ -306,21 +316,21 @@ private slots:
 
         // The next showing starts from the catalogue, with nothing selected.
         runDialog(dialog, [&] {
-            QCOMPARE(captions(dialog.CLBKolumny).mid(0, 4),
+            QCOMPARE(captions(dialog.columnList()).mid(0, 4),
                      (QStringList{"rok", "akt", "L.p.", "sufix"}));
-            QCOMPARE(uncheckedCaptions(dialog.CLBKolumny),
+            QCOMPARE(uncheckedCaptions(dialog.columnList()),
                      (QStringList{"imiona", "ID autora", "ID weryfikującego"}));
-            QCOMPARE(selectedRow(dialog.CLBKolumny), -1);
+            QCOMPARE(selectedRow(dialog.columnList()), -1);
         });
     }
 
     void captionsFindTheirOwnDefinition()
     {
-        TFUstMalzenstwa dialog(nullptr);
+        ColumnSettingsDialog dialog(IndexKind::Marriages, nullptr);
         const int result = runDialog(dialog, [&] {
-            clickItem(dialog.CLBKolumny, "vel (k)");
+            clickItem(dialog.columnList(), "vel (k)");
             pressArrows(dialog, "uuuuu");
-            QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
         });
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(Catalogue::definition(IndexKind::Marriages, 14).position, 9); // vel (k)
@@ -340,15 +350,15 @@ private slots:
     {
         QFETCH(QString, how);
         const QList<Setting> before = settingsOf(Catalogue::table(IndexKind::Births));
-        TFUstUrodzenia dialog(nullptr);
+        ColumnSettingsDialog dialog(IndexKind::Births, nullptr);
         const int result = runDialog(dialog, [&] {
-            clickItem(dialog.CLBKolumny, "L.p.");
+            clickItem(dialog.columnList(), "L.p.");
             pressArrows(dialog, "dd");
-            clickCheckBox(dialog.CLBKolumny, "imiona");
+            clickCheckBox(dialog.columnList(), "imiona");
             if (how == "cancel")
-                QTest::mouseClick(dialog.BitBtn2, Qt::LeftButton);
+                QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
             else if (how == "esc")
-                QTest::keyClick(dialog.CLBKolumny, Qt::Key_Escape);
+                QTest::keyClick(dialog.columnList(), Qt::Key_Escape);
             else
                 dialog.close();
         });
@@ -356,9 +366,9 @@ private slots:
         QCOMPARE(settingsOf(Catalogue::table(IndexKind::Births)), before);
 
         runDialog(dialog, [&] {
-            QCOMPARE(captions(dialog.CLBKolumny), kBirthsDefaultOrder);
-            QCOMPARE(uncheckedCaptions(dialog.CLBKolumny), kDefaultUnchecked);
-            QCOMPARE(selectedRow(dialog.CLBKolumny), -1);
+            QCOMPARE(captions(dialog.columnList()), kBirthsDefaultOrder);
+            QCOMPARE(uncheckedCaptions(dialog.columnList()), kDefaultUnchecked);
+            QCOMPARE(selectedRow(dialog.columnList()), -1);
         });
     }
 
@@ -369,13 +379,13 @@ private slots:
             column.position = 7;
         Catalogue::definition(IndexKind::Deaths, 19).position = 1;
         Catalogue::definition(IndexKind::Deaths, 2).position = 40;
-        TFUstZgony dialog(nullptr);
+        ColumnSettingsDialog dialog(IndexKind::Deaths, nullptr);
         const int result = runDialog(dialog, [&] {
-            const QStringList shown = captions(dialog.CLBKolumny);
+            const QStringList shown = captions(dialog.columnList());
             QCOMPARE(shown.size(), 19);
             QCOMPARE(shown.first(), "ID weryfikującego");
             QCOMPARE(shown.last(), "rok");
-            QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
         });
         QCOMPARE(result, int(QDialog::Accepted));
         QVERIFY(Catalogue::positionsArePermutation(IndexKind::Deaths));

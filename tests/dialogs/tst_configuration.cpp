@@ -1,6 +1,7 @@
+#include "ButtonStrip.h"
 #include "app/MainWindow.h"
+#include "dialogs/ConfigurationDialog.h"
 #include "dialogs/SettingsCommands.h"
-#include "dialogs/TFUstKonfiguracja.h"
 #include "model/Catalogue.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSettings.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,12 +24,6 @@ QStringList storedConfiguration()
     QStringList lines = TestSettings::contents();
     lines.removeIf([](const QString &line) { return line.section(u'=', 0, 0).contains(u'/'); });
     return lines;
-}
-
-QString where(QWidget *widget, QWidget *window)
-{
-    const QRect r(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 // A key pressed on whatever has the keyboard focus, as a user would.
@@ -57,35 +53,45 @@ private slots:
 
     void layoutAndCaptions()
     {
-        TFUstKonfiguracja dialog;
+        ConfigurationDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.windowTitle(), "Konfiguracja");
-        QCOMPARE(dialog.size(), QSize(320, 161));
+        // The designed sizes are the least; the border stays fixed.
+        QVERIFY(dialog.width() >= 320 && dialog.height() >= 161);
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
-        QCOMPARE(dialog.LabelIDAutor->text(), "ID Indeksującego:");
-        QCOMPARE(dialog.LabelIDAutor->x(), 24);
-        QVERIFY(qAbs(dialog.LabelIDAutor->geometry().center().y() -
-                     dialog.LEIDAutor->geometry().center().y()) <= 1);
-        QCOMPARE(dialog.CBUzupRok->text(), "Uzupełniaj rok w nowych wierszach");
-        QCOMPARE(dialog.CBUzupAkt->text(), "Uzupełniaj numer aktu w nowych wierszach");
-        QCOMPARE(dialog.BitBtn1->text(), "&OK");
-        QCOMPARE(dialog.BitBtn2->text(), "Cancel");
-        QVERIFY(dialog.BitBtn1->isDefault());
-        QCOMPARE((QStringList{where(dialog.LEIDAutor, &dialog), where(dialog.Panel1, &dialog),
-                              where(dialog.BitBtn1, &dialog), where(dialog.BitBtn2, &dialog)}),
-                 (QStringList{"120,16 96x23", "0,111 320x50", "64,121 75x30", "176,121 75x30"}));
-        QCOMPARE(dialog.CBUzupRok->pos(), QPoint(24, 48));
-        QCOMPARE(dialog.CBUzupAkt->pos(), QPoint(24, 80));
-        QVERIFY(dialog.CBUzupRok->width() >= 206);
-        QVERIFY(dialog.CBUzupAkt->width() >= 250);
-        QVERIFY(dialog.LEIDAutor->text().isEmpty());
-        QVERIFY(!dialog.CBUzupRok->isChecked());
-        QVERIFY(!dialog.CBUzupAkt->isChecked());
+        QCOMPARE(dialog.idLabel()->text(), "ID Indeksującego:");
+        QCOMPARE(dialog.fillYearBox()->text(), "Uzupełniaj rok w nowych wierszach");
+        QCOMPARE(dialog.fillActNumberBox()->text(), "Uzupełniaj numer aktu w nowych wierszach");
+        QCOMPARE(dialog.okButton()->text(), "&OK");
+        QCOMPARE(dialog.cancelButton()->text(), "Cancel");
+        QVERIFY(dialog.okButton()->isDefault());
+        // In their designed order: the ID field right of its label and the two boxes below.
+        const QRect label(dialog.idLabel()->mapTo(&dialog, QPoint()), dialog.idLabel()->size());
+        const QRect field(dialog.idEdit()->mapTo(&dialog, QPoint()), dialog.idEdit()->size());
+        const QRect rok(dialog.fillYearBox()->mapTo(&dialog, QPoint()),
+                        dialog.fillYearBox()->size());
+        const QRect akt(dialog.fillActNumberBox()->mapTo(&dialog, QPoint()),
+                        dialog.fillActNumberBox()->size());
+        QCOMPARE(label.x(), 24);
+        QCOMPARE(field.y(), 16);
+        QVERIFY(qAbs(label.center().y() - field.center().y()) <= 1);
+        QVERIFY(field.left() > label.right());
+        QVERIFY(field.width() >= 96 && field.height() >= 23);
+        QCOMPARE(rok.topLeft(), QPoint(24, field.bottom() + 10));
+        QCOMPARE(akt.topLeft(), QPoint(24, rok.bottom() + 10));
+        QVERIFY(rok.width() >= 206);
+        QVERIFY(akt.width() >= 250);
+        verifyButtonStrip(dialog, dialog.buttons(), dialog.okButton(), dialog.cancelButton());
+        QVERIFY(dialog.idEdit()->text().isEmpty());
+        QVERIFY(!dialog.fillYearBox()->isChecked());
+        QVERIFY(!dialog.fillActNumberBox()->isChecked());
     }
 
     // Opens on the ID field; Tab walks OK, Cancel, ID, year, act.
     void focusOrder()
     {
-        TFUstKonfiguracja dialog;
+        ConfigurationDialog dialog;
         for (int round = 0; round < 2; ++round) { // the same each time it is opened
             dialog.show();
             activate(dialog);
@@ -94,9 +100,9 @@ private slots:
                 press(Qt::Key_Tab);
                 visited << QApplication::focusWidget();
             }
-            QCOMPARE(visited,
-                     (QList<QWidget *>{dialog.LEIDAutor, dialog.CBUzupRok, dialog.CBUzupAkt,
-                                       dialog.BitBtn1, dialog.BitBtn2, dialog.LEIDAutor}));
+            QCOMPARE(visited, (QList<QWidget *>{dialog.idEdit(), dialog.fillYearBox(),
+                                                dialog.fillActNumberBox(), dialog.okButton(),
+                                                dialog.cancelButton(), dialog.idEdit()}));
             press(Qt::Key_Tab);
             dialog.hide();
         }
@@ -208,12 +214,12 @@ private slots:
         MainWindow form(prompter);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        TFUstKonfiguracja *dialog = &form.settings().configurationDialog();
+        ConfigurationDialog *dialog = &form.settings().configurationDialog();
 
         prompter.answerDialog([&](QDialog &shown) {
             QCOMPARE(&shown, dialog);
             activate(shown);
-            QCOMPARE(QApplication::focusWidget(), dialog->LEIDAutor);
+            QCOMPARE(QApplication::focusWidget(), dialog->idEdit());
             if (replaceId) {
                 press(Qt::Key_A, Qt::ControlModifier);
                 press(Qt::Key_Delete);
@@ -221,7 +227,7 @@ private slots:
             }
             if (toggleRok) {
                 press(Qt::Key_Tab);
-                QCOMPARE(QApplication::focusWidget(), dialog->CBUzupRok);
+                QCOMPARE(QApplication::focusWidget(), dialog->fillYearBox());
                 press(Qt::Key_Space);
             }
             switch (finish) {
@@ -235,10 +241,10 @@ private slots:
                 press(Qt::Key_O, Qt::AltModifier);
                 break;
             case Finish::ClickOk:
-                QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+                QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
                 break;
             case Finish::ClickCancel:
-                QTest::mouseClick(dialog->BitBtn2, Qt::LeftButton);
+                QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
                 break;
             case Finish::CloseBox:
                 shown.close();

@@ -1,5 +1,5 @@
 #include "IndexWindow.h"
-#include "dialogs/TFUstKonfiguracja.h"
+#include "dialogs/ConfigurationDialog.h"
 #include "grid/IndexColumns.h"
 #include "grid/IndexGrid.h"
 #include "model/Catalogue.h"

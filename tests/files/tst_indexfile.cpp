@@ -1,5 +1,7 @@
 #include "files/IndexFile.h"
 
+#include "files/IndexBackup.h"
+
 #include "FileSizeLimit.h"
 
 #include <QDir>
@@ -7,8 +9,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -28,6 +35,24 @@ void put(const QString &path, const QByteArray &bytes)
 QString reason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Runs `work` in a child process as a user whom permission bits bind (root ignores them), and
+// gives its exit code: 0 when `work` returned true.
+int exitCodeAsUser(const std::function<bool()> &work)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(2);
+        _exit(work() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
 }
 
 } // namespace
@@ -101,6 +126,103 @@ private slots:
         QVERIFY2(result.error.contains(reason), qPrintable(result.error));
         QCOMPARE(contents(dir.filePath("x.b.csv")), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"x.b.csv"});
+    }
+
+    // The first births save keeps the old file as the backup, and the index's name holds a
+    // whole file all the time: here the write after the backup step fails for a full disk.
+    void backupLeavesTheIndexInPlace()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.b.csv");
+        const QString backup = backupPath(path);
+        const QByteArray old("b_lp\r\n1\r\n");
+        put(path, old);
+
+        QVERIFY(moveToBackup(path));
+        {
+            FileSizeLimit limit(4096);
+            QVERIFY(!writeWholeFile(path, QByteArray(100000, 'y')).ok);
+        }
+        QCOMPARE(contents(path), old);
+        QCOMPARE(contents(backup), old);
+
+        // The next save finds the backup and leaves it as it was.
+        QVERIFY(!moveToBackup(path));
+        QVERIFY(writeWholeFile(path, "b_lp\r\n2\r\n").ok);
+        QCOMPARE(contents(path), "b_lp\r\n2\r\n");
+        QCOMPARE(contents(backup), old);
+        QVERIFY(!moveToBackup(path));
+        QCOMPARE(contents(backup), old);
+
+        // A new index whose file does not exist yet gets no backup.
+        QVERIFY(!moveToBackup(dir.filePath("nowy.b.csv")));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 (QStringList{"x.b.csv", "x.b.csv.kopia"}));
+    }
+
+    // A read-only file is replaced only once the backup keeps it, as if moved aside; the new
+    // file can be written again.
+    void readOnlyFileKeptAsBackupIsReplaced()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.b.csv");
+        const QByteArray old("b_lp\r\n1\r\n");
+        put(path, old);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+        QVERIFY(!writeWholeFile(path, "b_lp\r\n2\r\n").ok);
+
+        QVERIFY(moveToBackup(path));
+        const FileResult result = writeWholeFile(path, "b_lp\r\n2\r\n");
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(contents(path), "b_lp\r\n2\r\n");
+        QCOMPARE(contents(backupPath(path)), old);
+        QVERIFY(writeWholeFile(path, "b_lp\r\n3\r\n").ok);
+        QCOMPARE(contents(path), "b_lp\r\n3\r\n");
+    }
+
+    // A folder where the user may write the index file but create none: no temporary file
+    // and no backup can be made beside it, and the file is written in place.
+    void folderWithoutCreatePermission_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("marriages") << "writable" << true;
+        QTest::newRow("births, backup step first") << "births" << true;
+        QTest::newRow("read-only file") << "read-only" << false;
+        // Writing in place would change the backup under its other name too.
+        QTest::newRow("file linked to its backup") << "linked" << false;
+    }
+    void folderWithoutCreatePermission()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.b.csv");
+        const QByteArray old("b_lp\r\n1\r\n");
+        const QByteArray bytes("b_lp\r\n1\r\n2\r\n");
+        put(path, old);
+        QStringList names{"x.b.csv"};
+        if (file == "linked") {
+            QCOMPARE(::link(QFile::encodeName(path), QFile::encodeName(backupPath(path))), 0);
+            names.append("x.b.csv.kopia");
+        }
+        const auto everyone = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        const auto writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+        QVERIFY(QFile::setPermissions(path, file == "read-only" ? everyone : everyone | writable));
+        const auto search = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(dir.path(), everyone | search));
+
+        const int exitCode = exitCodeAsUser([&] {
+            if (file == "births" && moveToBackup(path))
+                return false;
+            return writeWholeFile(path, bytes).ok;
+        });
+        QVERIFY(QFile::setPermissions(dir.path(), everyone | search | QFile::WriteOwner));
+        QCOMPARE(exitCode, saved ? 0 : 1);
+        QCOMPARE(contents(path), saved ? bytes : old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), names);
+        if (file == "linked")
+            QCOMPARE(contents(backupPath(path)), old);
     }
 
     void failedReadsSayWhy_data()

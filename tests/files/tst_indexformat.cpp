@@ -214,6 +214,47 @@ private slots:
 
     // Any table of at least two columns (one column cannot hold an all-empty row: its line
     // would be blank) comes back from its bytes unchanged, and so do the bytes.
+    // What a file may make the reader take: checked before anything large is allocated.
+    void limits_data()
+    {
+        QTest::addColumn<qsizetype>("maxColumns");
+        QTest::addColumn<bool>("acceptHeader");
+        QTest::addColumn<size_t>("maxCellBytes");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QByteArrayList>("titles");
+        const size_t cellBytes = 1000 * 3 * sizeof(CellTable::Cell);
+        const QByteArrayList all{"a", "b", "c"};
+        using O = DecodedIndex::Outcome;
+        QTest::newRow("within") << qsizetype(3) << true << cellBytes << int(O::Read) << all;
+        QTest::newRow("one cell too many")
+            << qsizetype(3) << true << cellBytes - 1 << int(O::TooLarge) << all;
+        QTest::newRow("header too wide") << qsizetype(2) << true << cellBytes
+                                         << int(O::HeaderRefused) << QByteArrayList{"a", "b"};
+        QTest::newRow("header not accepted")
+            << qsizetype(3) << false << cellBytes << int(O::HeaderRefused) << all;
+    }
+    void limits()
+    {
+        QFETCH(qsizetype, maxColumns);
+        QFETCH(bool, acceptHeader);
+        QFETCH(size_t, maxCellBytes);
+        QFETCH(int, outcome);
+        QFETCH(QByteArrayList, titles);
+        DecodeLimits limits;
+        limits.maxColumns = maxColumns;
+        limits.acceptHeader = [&](const QList<QByteArray> &header) {
+            return header == titles && acceptHeader;
+        };
+        limits.maxCellBytes = maxCellBytes;
+        const DecodedIndex decoded =
+            decodeIndex("a;b;c\r\n" + QByteArray("1;2\r\n").repeated(1000), limits);
+        QCOMPARE(int(decoded.outcome), outcome);
+        QCOMPARE(decoded.headerFields, 3);
+        QCOMPARE(decoded.table.titles, titles);
+        QCOMPARE(decoded.table.cells.rowCount(),
+                 outcome == int(DecodedIndex::Outcome::Read) ? 1000 : 0);
+    }
+
     void roundTripOfRandomTables()
     {
         QRandomGenerator random(20240611);

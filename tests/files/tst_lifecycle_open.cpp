@@ -162,7 +162,7 @@ private slots:
         QTest::newRow("empty") << QByteArray() << "pusty" << true;
         QTest::newRow("blank lines") << QByteArray("\r\n  \r\n\t\n") << "pusty" << false;
         QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + headerOf(IndexKind::Births) + "\r\n"
-                                         << "„b_”" << true;
+                                         << "znacznika kolejności bajtów" << true;
         QTest::newRow("no prefix") << QByteArray("lp;rok;akt\r\n1;2;3\r\n") << "„lp”" << false;
         QTest::newRow("births, 18 fields") << births18 + "\r\n1;1850\r\n"
                                            << "18 zamiast 19 (indeks urodzeń)" << true;

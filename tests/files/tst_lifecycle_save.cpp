@@ -306,8 +306,8 @@ private slots:
         const QByteArray none = "<missing>";
         QTest::newRow("births, backup there, cancel")
             << IndexKind::Births << true << B::Cancel << QByteArray("stary") << QByteArray("kopia");
-        QTest::newRow("births, no backup, cancel")
-            << IndexKind::Births << false << B::Cancel << none << QByteArray("stary");
+        QTest::newRow("births, no backup, cancel") << IndexKind::Births << false << B::Cancel
+                                                   << QByteArray("stary") << QByteArray("stary");
         QTest::newRow("births, room again, retry")
             << IndexKind::Births << true << B::Retry << QByteArray("<new>") << QByteArray("kopia");
         QTest::newRow("marriages, cancel")

@@ -1,5 +1,6 @@
 #include "model/CellTable.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -111,6 +112,71 @@ private slots:
         t.clear(19);
         QCOMPARE(t.memoryBytes(), size_t(0));
         QCOMPARE(copy.rowCount(), 100000);
+    }
+
+    // "Nowy indeks" over a large file that was read: rows deleted but one, its cells emptied,
+    // all columns removed, the new kind's appended. Nothing of the file may stay held.
+    void newIndexGivesTheFileBack()
+    {
+        const int rows = 20000;
+        const QByteArray base(4 << 20, 'x');
+        PageArray<CellTable::Cell> cells;
+        CellTable::Cell *cell = cells.appendUninitialized(size_t(rows) * 19);
+        for (int i = 0; i < rows * 19; ++i)
+            cell[i] = {uint32_t(i % 100000) * 40, 7};
+        CellTable t = CellTable::adopt(base, 19, std::move(cells));
+        t.setCell(5, 3, "Nowak"); // the arena too
+        QVERIFY(t.memoryBytes() > size_t(base.size()));
+
+        t.removeRows(1, rows - 1);
+        QVERIFY(t.memoryBytes() > size_t(base.size())); // row 0 still points into the file
+        for (int c = 0; c < 19; ++c)
+            t.setCell(0, c, "");
+        t.removeColumns(0, 19);
+        t.insertColumns(0, 26);
+        QCOMPARE(t.rowCount(), 1);
+        QVERIFY(t.rowIsEmpty(0));
+        QVERIFY2(t.memoryBytes() <= 8192, qPrintable(QString::number(t.memoryBytes())));
+        t.setCell(0, 25, "1");
+        QCOMPARE(t.cell(0, 25), "1");
+    }
+
+    // A long evening of edits: the texts stay right and the arena does not grow past what
+    // the cells hold by much.
+    void editsKeepTheArenaBounded()
+    {
+        const int rows = 500, columns = 19;
+        CellTable t(columns);
+        t.insertRows(0, rows);
+        QList<QByteArrayList> model(rows, QByteArrayList(columns));
+        QRandomGenerator random(7);
+        for (int i = 0; i < 300000; ++i) {
+            const int row = random.bounded(rows);
+            const int column = random.bounded(columns);
+            QByteArray text(random.bounded(60), char('a' + i % 26));
+            if (i % 1000 == 0) {
+                // A cell's own text again, and a text of another cell.
+                text = t.cell(random.bounded(rows), random.bounded(columns)).toByteArray();
+                t.setCell(row, column, t.cell(row, column));
+            }
+            t.setCell(row, column, text);
+            model[row][column] = text;
+            if (i % 50000 == 49999) {
+                t.removeRows(0, 1);
+                model.removeFirst();
+                t.insertRows(t.rowCount(), 1);
+                model.append(QByteArrayList(columns));
+            }
+        }
+        size_t live = 0;
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column) {
+                QCOMPARE(t.cell(row, column), model[row][column]);
+                live += size_t(model[row][column].size());
+            }
+        const size_t index = size_t(rows) * columns * sizeof(CellTable::Cell);
+        QVERIFY2(t.memoryBytes() < index + 4 * live + (256 << 10),
+                 qPrintable(QString("%1 held for %2 live").arg(t.memoryBytes()).arg(live)));
     }
 
     void rowsWithoutColumns()

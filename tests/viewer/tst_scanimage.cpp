@@ -3,12 +3,18 @@
 #include "viewer/ScanImage.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace ScanFixtures;
 
@@ -166,6 +172,43 @@ private slots:
         QVERIFY(scan.isNull());
         QCOMPARE(scan.width(), 0u);
         QCOMPARE(scan.height(), 0u);
+    }
+
+    // A FIFO or a device named like a scan would hold the program in the open call until
+    // something writes to it; only regular files are read, links to them included.
+    void onlyRegularFilesAreOpened()
+    {
+        QTemporaryDir dir;
+        const QString good = dir.filePath("dobry.jpg");
+        const QString fifo = dir.filePath("kolejka.jpg");
+        writeJpeg(good, tiledScan(64, 48));
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(QFile::link(good, dir.filePath("łącze.jpg")));
+        QVERIFY(QFile::link(fifo, dir.filePath("łącze-do-kolejki.jpg")));
+
+        ScanImage scan;
+        QVERIFY(scan.load(dir.filePath("łącze.jpg")));
+        QCOMPARE(scan.width(), 64u);
+        for (const QString &name :
+             {QStringLiteral("kolejka.jpg"), QStringLiteral("łącze-do-kolejki.jpg")}) {
+            std::atomic<bool> finished = false;
+            bool loaded = true;
+            std::thread loader([&] {
+                loaded = scan.load(dir.filePath(name));
+                finished = true;
+            });
+            const bool prompt = QTest::qWaitFor([&] { return finished.load(); }, 5000);
+            if (!prompt) {
+                // A writer coming and going lets a load caught in the open call return.
+                const int writer = open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+                if (writer >= 0)
+                    close(writer);
+            }
+            loader.join();
+            QVERIFY2(prompt, qPrintable(name));
+            QVERIFY(!loaded);
+            QVERIFY(scan.isNull());
+        }
     }
 
     void pathLengthLimit()

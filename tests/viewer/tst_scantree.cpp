@@ -201,6 +201,66 @@ private slots:
         QCOMPARE(changes.count(), forward.size() + backward.size());
     }
 
+    // Once an entry is selected, one stays selected until another folder is chosen: new
+    // rows take its name and the scan keys step from it.
+    void selectionIsNeverCleared()
+    {
+        QTemporaryDir dir;
+        makeTree(dir.path(), {"Alfa/Beta/c.jpg", "Alfa/a.jpg", "Alfa/b.jpg", "x.jpg"});
+        ShownTree shown;
+        ScanTree &tree = *shown.tree;
+        tree.showScansFolder(dir.path());
+        QSignalSpy changes(&tree, &ScanTree::selectedEntryChanged);
+        const auto ctrlClick = [&tree](const QString &name) {
+            QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              tree.visualRect(findEntry(tree.model(), name)).center());
+        };
+
+        ctrlClick("x.jpg");
+        QCOMPARE(tree.selectedEntryName(), "x.jpg");
+        ctrlClick("x.jpg");
+        QCOMPARE(tree.selectedEntryName(), "x.jpg");
+        tree.setFocus();
+        QTest::keyClick(&tree, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(tree.selectedEntryName(), "x.jpg");
+        QTest::keyClick(&tree, Qt::Key_Space);
+        QCOMPARE(tree.selectedEntryName(), "x.jpg");
+        // A drag from the entry into the empty space below the entries.
+        const QPoint from = tree.visualRect(findEntry(tree.model(), "x.jpg")).center();
+        const QPoint below(from.x(), tree.viewport()->height() - 5);
+        QTest::mousePress(tree.viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(tree.viewport(), below);
+        QTest::mouseRelease(tree.viewport(), Qt::LeftButton, {}, below);
+        QCOMPARE(tree.selectedEntryName(), "x.jpg");
+        QCOMPARE(changes.count(), 1);
+
+        // Reading a folder anew replaces its entries: the selected one is selected again,
+        // as the same file it goes unannounced.
+        clickExpandButton(tree, "Alfa");
+        clickEntry(tree, "b.jpg");
+        clickExpandButton(tree, "Alfa");
+        clickExpandButton(tree, "Alfa");
+        QCOMPARE(tree.selectedEntryPath(), dir.path() + "/Alfa/b.jpg");
+        QCOMPARE(changes.count(), 2);
+        QVERIFY(tree.selectPreviousEntry()); // and the keys go on from there
+        QCOMPARE(tree.selectedEntryName(), "a.jpg");
+
+        // Read anew, a folder holds its entries unread: the nearest entry still held on the
+        // way to the selected one is selected, and that is announced.
+        clickExpandButton(tree, "Beta");
+        clickEntry(tree, "c.jpg");
+        changes.clear();
+        clickExpandButton(tree, "Alfa");
+        clickExpandButton(tree, "Alfa");
+        QCOMPARE(tree.selectedEntryPath(), dir.path() + "/Alfa/Beta");
+        QCOMPARE(changes.count(), 1);
+        QVERIFY(QDir(dir.path() + "/Alfa/Beta").removeRecursively());
+        clickExpandButton(tree, "Alfa");
+        clickExpandButton(tree, "Alfa");
+        QCOMPARE(tree.selectedEntryPath(), dir.path() + "/Alfa");
+        QCOMPARE(changes.count(), 2);
+    }
+
     void selectedEntryIsScrolledIntoView()
     {
         QTemporaryDir dir;

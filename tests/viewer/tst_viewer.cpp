@@ -4,9 +4,11 @@
 #include "grid/IndexGrid.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSettings.h"
+#include "viewer/ScanImage.h"
 #include "viewer/ScanTree.h"
 #include "viewer/ScanView.h"
 #include "viewer/ScanViewer.h"
+#include "viewer/Viewport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,6 +62,48 @@ struct Viewer {
             QTest::mouseClick(button, Qt::LeftButton);
     }
 };
+
+struct PixelCounts {
+    int inside = 0;  // pixels that showed their tile's colour
+    int outside = 0; // pixels that showed the background
+};
+
+// Paints the view and compares every step-th pixel with the tiled scan's pixel that the
+// source rectangle, scaled onto the whole view, puts there: its tile's colour inside the
+// scan, the background well outside it. Pixels near tile edges are left out, where
+// rounding and JPEG coding blur the colours.
+void compareShownPixels(ScanView *view, const QRect &source, QSize scan, int step,
+                        PixelCounts &counts)
+{
+    const QImage shown = view->grab().toImage();
+    const int w = view->width();
+    const int h = view->height();
+    const QColor background = view->palette().color(QPalette::Window);
+    for (int vy = 1; vy < h; vy += step) {
+        for (int vx = 1; vx < w; vx += step) {
+            const double ix = source.left() + (vx + 0.5) * source.width() / w;
+            const double iy = source.top() + (vy + 0.5) * source.height() / h;
+            const QColor got = shown.pixelColor(vx, vy);
+            const bool inX = ix >= 0 && ix < scan.width();
+            const bool inY = iy >= 0 && iy < scan.height();
+            const double tx = std::fmod(ix, kTile);
+            const double ty = std::fmod(iy, kTile);
+            if (inX && inY && tx > 3 && tx < 13 && ty > 3 && ty < 13) {
+                if (!isTileColour(got, int(ix), int(iy)))
+                    QFAIL(qPrintable(QStringLiteral("view %1,%2 shows %3 for image %4,%5")
+                                         .arg(vx)
+                                         .arg(vy)
+                                         .arg(got.name())
+                                         .arg(ix)
+                                         .arg(iy)));
+                ++counts.inside;
+            } else if ((ix < -3 || iy < -3) && !(inX && inY)) {
+                QCOMPARE(got, background);
+                ++counts.outside;
+            }
+        }
+    }
+}
 
 } // namespace
 
@@ -214,44 +258,60 @@ private slots:
         form.viewer().setPan(pan.x(), pan.y());
         form.viewer().DrawView();
 
-        const QImage shown = form.viewer().view()->grab().toImage();
         const int w = form.viewer().view()->width();
         const int h = form.viewer().view()->height();
         const double z = form.viewer().zoomFactor();
-        const double left = std::trunc(form.viewer().panX());
-        const double top = std::trunc(form.viewer().panY());
-        const int sourceWidth = int(w * z);
-        const int sourceHeight = int(h * z);
-        const QColor background = form.viewer().view()->palette().color(QPalette::Window);
-        int inside = 0;
-        int outside = 0;
-        for (int vy = 1; vy < h; vy += 7) {
-            for (int vx = 1; vx < w; vx += 7) {
-                const double ix = left + (vx + 0.5) * sourceWidth / w;
-                const double iy = top + (vy + 0.5) * sourceHeight / h;
-                const QColor got = shown.pixelColor(vx, vy);
-                const bool inX = ix >= 0 && ix < scan.width();
-                const bool inY = iy >= 0 && iy < scan.height();
-                const double tx = std::fmod(ix, kTile);
-                const double ty = std::fmod(iy, kTile);
-                if (inX && inY && tx > 3 && tx < 13 && ty > 3 && ty < 13) {
-                    QVERIFY2(isTileColour(got, int(ix), int(iy)),
-                             qPrintable(QStringLiteral("view %1,%2 shows %3 for image %4,%5")
-                                            .arg(vx)
-                                            .arg(vy)
-                                            .arg(got.name())
-                                            .arg(ix)
-                                            .arg(iy)));
-                    ++inside;
-                } else if ((ix < -3 || iy < -3) && !(inX && inY)) {
-                    QCOMPARE(got, background);
-                    ++outside;
-                }
-            }
-        }
-        QVERIFY(inside > 100);
+        const QRect source(int(std::trunc(form.viewer().panX())),
+                           int(std::trunc(form.viewer().panY())), int(w * z), int(h * z));
+        PixelCounts counts;
+        compareShownPixels(form.viewer().view(), source, scan, 7, counts);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(counts.inside > 100);
         if (scan.width() < w * z)
-            QVERIFY(outside > 100); // the scan sits against the right and bottom edges
+            QVERIFY(counts.outside > 100); // the scan sits against the right and bottom edges
+    }
+
+    // Where several view columns and rows show the scan's last pixel, each is drawn from
+    // that pixel alone: nothing is read past the scan's rows, even without row padding.
+    void scanEdgesShownAtCloseZooms_data()
+    {
+        QTest::addColumn<QSize>("scan");
+        QTest::addColumn<double>("zoom");
+        for (const double zoom : {0.25, 0.5, 0.75}) {
+            // Rows of 3 x 40 and 3 x 408 bytes: no padding after the last pixel.
+            QTest::addRow("whole scan at %.2f", zoom) << QSize(40, 24) << zoom;
+            QTest::addRow("far corner at %.2f", zoom) << QSize(408, 280) << zoom;
+        }
+        QTest::newRow("rows with padding") << QSize(42, 26) << 0.5;
+    }
+    void scanEdgesShownAtCloseZooms()
+    {
+        QFETCH(QSize, scan);
+        QFETCH(double, zoom);
+        QTemporaryDir dir;
+        writeJpeg(dir.filePath("skan.jpg"), tiledScan(scan.width(), scan.height()));
+        ScanImage image;
+        QVERIFY(image.load(dir.filePath("skan.jpg")));
+        ScanView view;
+        view.resize(200, 148); // whole image pixels across and down at these zooms
+        // Panned as far right and down as the scan goes.
+        double panX = 1e6;
+        double panY = 1e6;
+        Viewport::clampPan(panX, panY, zoom, image.width(), image.height(), view.size());
+        const QRect source = Viewport::sourceRect(panX, panY, zoom, view.size());
+        QCOMPARE(source.right(), scan.width() - 1);
+        QCOMPARE(source.bottom(), scan.height() - 1);
+        QObject::connect(&view, &ScanView::painting, &view,
+                         [&](QPainter &painter) { view.drawScan(painter, image, source); });
+
+        PixelCounts counts;
+        compareShownPixels(&view, source, scan, 1, counts);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(counts.inside > 100);
+        if (source.left() < 0)
+            QVERIFY(counts.outside > 100);
     }
 
     void dragMovesTheScanAndStopsAtItsEdges()

@@ -1,0 +1,103 @@
+#include "dialogs/ConfigurationDialog.h"
+
+#include "dialogs/DialogButtons.h"
+#include "model/Configuration.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// The designed sizes, kept as the least; larger fonts make the dialog grow.
+constexpr QSize kFieldsSize(320, 111);
+constexpr QSize kIdFieldSize(96, 23);
+constexpr int kLabelColumnWidth = 90;
+constexpr int kYearBoxWidth = 206;
+constexpr int kActBoxWidth = 250;
+constexpr int kRowHeight = 23;
+} // namespace
+
+ConfigurationDialog::ConfigurationDialog(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("configurationDialog"));
+    setWindowTitle(QStringLiteral("Konfiguracja"));
+
+    auto *fields = new QWidget(this);
+    fields->setMinimumSize(kFieldsSize);
+
+    m_idLabel = new QLabel(QStringLiteral("ID Indeksującego:"), fields);
+    // The label keeps its designed column unless its text needs more.
+    m_idLabel->setMinimumWidth(kLabelColumnWidth);
+
+    m_idEdit = new QLineEdit(fields);
+    m_idEdit->setObjectName(QStringLiteral("indexerId"));
+    // Its designed width for an ID of a few digits; only its height follows the font.
+    m_idEdit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_idEdit->setMinimumSize(kIdFieldSize);
+
+    m_fillYear = new QCheckBox(QStringLiteral("Uzupełniaj rok w nowych wierszach"), fields);
+    m_fillYear->setObjectName(QStringLiteral("fillYear"));
+    m_fillYear->setMinimumSize(kYearBoxWidth, kRowHeight);
+
+    m_fillActNumber =
+        new QCheckBox(QStringLiteral("Uzupełniaj numer aktu w nowych wierszach"), fields);
+    m_fillActNumber->setObjectName(QStringLiteral("fillActNumber"));
+    m_fillActNumber->setMinimumSize(kActBoxWidth, kRowHeight);
+
+    auto *idRow = new QHBoxLayout;
+    idRow->setSpacing(6);
+    idRow->addWidget(m_idLabel);
+    idRow->addWidget(m_idEdit);
+    idRow->addStretch(1);
+
+    auto *rows = new QVBoxLayout(fields);
+    rows->setContentsMargins(24, 16, 16, 8);
+    rows->setSpacing(9);
+    rows->addLayout(idRow);
+    rows->addWidget(m_fillYear);
+    rows->addWidget(m_fillActNumber);
+    rows->addStretch(1);
+
+    m_buttons = makeOkCancelButtons(*this);
+
+    auto *dialogLayout = new QVBoxLayout(this);
+    dialogLayout->setContentsMargins(0, 0, 0, 0);
+    dialogLayout->setSpacing(0);
+    dialogLayout->addWidget(fields);
+    dialogLayout->addWidget(m_buttons);
+    // A fixed border: the dialog takes the size its contents need.
+    dialogLayout->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_ok = m_buttons->button(QDialogButtonBox::Ok);
+    m_cancel = m_buttons->button(QDialogButtonBox::Cancel);
+
+    setTabOrder(m_ok, m_cancel);
+    setTabOrder(m_cancel, m_idEdit);
+    setTabOrder(m_idEdit, m_fillYear);
+    setTabOrder(m_fillYear, m_fillActNumber);
+}
+
+void ConfigurationDialog::showEvent(QShowEvent *event)
+{
+    // The ID is what the indexer comes here to type; Enter still confirms.
+    m_idEdit->setFocus();
+    QDialog::showEvent(event);
+}
+
+void ConfigurationDialog::showConfiguration(const Configuration &configuration)
+{
+    m_idEdit->setText(configuration.indexerId());
+    m_fillYear->setChecked(configuration.fillYear());
+    m_fillActNumber->setChecked(configuration.fillActNumber());
+}
+
+void ConfigurationDialog::takeConfiguration(Configuration &configuration) const
+{
+    configuration.setIndexerId(m_idEdit->text());
+    configuration.setFillYear(m_fillYear->isChecked());
+    configuration.setFillActNumber(m_fillActNumber->isChecked());
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+
+class Configuration;
+class QCheckBox;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "Konfiguracja": the indexer's ID and the two fill options.
+class ConfigurationDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ConfigurationDialog(QWidget *parent = nullptr);
+
+    // The controls show the configuration; what the user leaves in them goes back into it.
+    void showConfiguration(const Configuration &configuration);
+    void takeConfiguration(Configuration &configuration) const;
+
+    QLabel *idLabel() const { return m_idLabel; } // "ID Indeksującego:"
+    QLineEdit *idEdit() const { return m_idEdit; }
+    QCheckBox *fillYearBox() const { return m_fillYear; }
+    QCheckBox *fillActNumberBox() const { return m_fillActNumber; }
+    QDialogButtonBox *buttons() const { return m_buttons; } // OK and Cancel along the bottom
+    QPushButton *okButton() const { return m_ok; }          // the default button
+    QPushButton *cancelButton() const { return m_cancel; }  // also Esc
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QLabel *m_idLabel = nullptr;
+    QLineEdit *m_idEdit = nullptr;
+    QCheckBox *m_fillYear = nullptr;
+    QCheckBox *m_fillActNumber = nullptr;
+    QDialogButtonBox *m_buttons = nullptr;
+    QPushButton *m_ok = nullptr;
+    QPushButton *m_cancel = nullptr;
+};

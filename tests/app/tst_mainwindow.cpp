@@ -1,10 +1,12 @@
 #include "app/MainWindow.h"
+#include "grid/IndexGrid.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSettings.h"
 #include "viewer/ScanView.h"
 #include "viewer/ScanViewer.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -44,6 +46,44 @@ private slots:
         QCOMPARE(form.findChild<QAction *>(QStringLiteral("saveIndex"))->shortcut(),
                  QKeySequence(Qt::CTRL | Qt::Key_S));
         QVERIFY(form.findChild<QAction *>(QStringLiteral("saveIndex"))->isEnabled());
+    }
+
+    // Both splitter bars are there from the start, at the window's left and bottom edges, and
+    // stay once the scans panel and the grid are shown.
+    void splitterBarsShowFromTheStart()
+    {
+        TestSettings settings;
+        ScriptedPrompter prompter;
+        MainWindow form(prompter);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto *viewerSplitter = form.findChild<QSplitter *>(QStringLiteral("viewerSplitter"));
+        auto *gridSplitter = form.findChild<QSplitter *>(QStringLiteral("gridSplitter"));
+        QWidget *viewerBar = viewerSplitter->handle(1);
+        QWidget *gridBar = gridSplitter->handle(1);
+        QVERIFY(viewerBar->isVisible());
+        QVERIFY(gridBar->isVisible());
+        QCOMPARE(viewerBar->geometry(), QRect(0, 0, 5, viewerSplitter->height()));
+        QCOMPARE(form.viewer().view()->x(), 5);
+        QCOMPARE(gridBar->geometry().bottom(), gridSplitter->height() - 1);
+        QCOMPARE(gridBar->height(), 5);
+
+        prompter.answerFile(QDir::tempPath());
+        form.findChild<QAction *>(QStringLiteral("openScansFolder"))->trigger();
+        prompter.answerFile(QDir::temp().filePath(QStringLiteral("bars.b.csv")));
+        form.findChild<QAction *>(QStringLiteral("newBirthsIndex"))->trigger();
+        QTRY_COMPARE(form.viewer().panel()->width(), 170);
+        QTRY_COMPARE(form.grid().height(), 236);
+        QVERIFY(viewerBar->isVisible());
+        QVERIFY(gridBar->isVisible());
+        QCOMPARE(viewerBar->x(), 170);
+
+        // Dragging the bar above the grid makes it taller.
+        const QPoint grip = gridBar->rect().center();
+        QTest::mousePress(gridBar, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(gridBar, grip - QPoint(0, 40));
+        QTest::mouseRelease(gridBar, Qt::LeftButton, {}, grip - QPoint(0, 40));
+        QTRY_COMPARE(form.grid().height(), 276);
     }
 
     void cannotBeSmallerThan300()

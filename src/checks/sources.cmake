@@ -5,5 +5,10 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CellRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirstNameExceptions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PersonRules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CheckedColumns.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CheckedIndex.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RowChecks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ActSequence.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterChecks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DocumentChecks.cpp
 )

@@ -15,26 +15,42 @@ QByteArray actName(const Entry &entry)
 
 void findDuplicates(std::span<const Entry> entries, int year, std::vector<ActFinding> &found)
 {
-    std::vector<const Entry *> numbered;
-    for (const Entry &entry : entries)
-        if (entry.act >= 0)
-            numbered.push_back(&entry);
-    // Rows in index order within one act, so the first row of an act is named by the others.
-    std::stable_sort(numbered.begin(), numbered.end(), [](const Entry *a, const Entry *b) {
-        return a->act != b->act ? a->act < b->act : a->suffix < b->suffix;
-    });
+    // Act number above, place in the year below: sorting plain numbers keeps this cheap
+    // enough to run on every typed act number, and rows stay in index order within an act.
+    std::vector<quint64> numbered;
+    numbered.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].act >= 0)
+            numbered.push_back(quint64(entries[i].act) << 32 | i);
+    std::sort(numbered.begin(), numbered.end());
+    const auto entryAt = [&](size_t at) -> const Entry & {
+        return entries[size_t(numbered[at] & 0xffffffffu)];
+    };
     for (size_t first = 0; first < numbered.size();) {
         size_t end = first + 1;
-        while (end < numbered.size() && numbered[end]->act == numbered[first]->act &&
-               numbered[end]->suffix == numbered[first]->suffix)
+        while (end < numbered.size() && entryAt(end).act == entryAt(first).act)
             ++end;
-        for (size_t i = first; end - first > 1 && i < end; ++i) {
-            const Entry &entry = *numbered[i];
-            const int other = numbered[i == first ? first + 1 : first]->row;
-            const QString message = QStringLiteral("Akt %1 z roku %2 jest też w wierszu ")
-                                        .arg(shownText(actName(entry)))
-                                        .arg(year);
-            found.push_back({entry.row, Finding{CheckLevel::Error, message}, other});
+        // Rows of one act number, by suffix and then in index order: runs of one suffix are
+        // duplicates, and each names the first other row of its run.
+        if (end - first > 1)
+            std::stable_sort(numbered.begin() + qsizetype(first), numbered.begin() + qsizetype(end),
+                             [&](quint64 a, quint64 b) {
+                                 return entries[size_t(a & 0xffffffffu)].suffix <
+                                        entries[size_t(b & 0xffffffffu)].suffix;
+                             });
+        for (size_t same = first; same < end;) {
+            size_t sameEnd = same + 1;
+            while (sameEnd < end && entryAt(sameEnd).suffix == entryAt(same).suffix)
+                ++sameEnd;
+            for (size_t i = same; sameEnd - same > 1 && i < sameEnd; ++i) {
+                const Entry &entry = entryAt(i);
+                const QString message = QStringLiteral("Akt %1 z roku %2 jest też w wierszu ")
+                                            .arg(shownText(actName(entry)))
+                                            .arg(year);
+                const int other = entryAt(i == same ? same + 1 : same).row;
+                found.push_back({entry.row, Finding{CheckLevel::Error, message}, other});
+            }
+            same = sameEnd;
         }
         first = end;
     }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 namespace PersonRules {
 
 namespace {
@@ -20,17 +22,30 @@ bool isAsciiLetter(char ch)
     return lower >= 'a' && lower <= 'z';
 }
 
-QByteArray lowered(QByteArrayView text)
+bool equalIgnoringAsciiCase(QByteArrayView text, QByteArrayView lower)
 {
-    bool ascii = true;
-    for (const char ch : text)
-        ascii = ascii && uchar(ch) < 0x80;
-    if (!ascii)
-        return QString::fromUtf8(text).toLower().toUtf8();
-    QByteArray lower(text.size(), Qt::Uninitialized);
+    if (text.size() != lower.size())
+        return false;
     for (qsizetype i = 0; i < text.size(); ++i)
-        lower[i] = lowerAscii(text[i]);
-    return lower;
+        if (lowerAscii(text[i]) != lower[i])
+            return false;
+    return true;
+}
+
+// The name is on the list, in any letter case. Checked for every row: only a name with
+// letters beyond ASCII (a capital "Ę") is lowered the slow way, and only when its length fits.
+bool listed(const QByteArrayList &list, QByteArrayView name)
+{
+    const bool ascii =
+        std::all_of(name.begin(), name.end(), [](char ch) { return uchar(ch) < 0x80; });
+    for (const QByteArray &entry : list) {
+        if (equalIgnoringAsciiCase(name, entry))
+            return true;
+        if (!ascii && entry.size() == name.size() &&
+            QString::fromUtf8(name).toLower().toUtf8() == entry)
+            return true;
+    }
+    return false;
 }
 
 QByteArrayView trimmedSpaces(QByteArrayView text)
@@ -109,10 +124,9 @@ std::optional<Sex> sexOfFirstName(QByteArrayView name)
     const char last = name.back();
     if (!isAsciiLetter(last) && uchar(last) < 0x80)
         return std::nullopt;
-    const QByteArray lower = lowered(name);
-    if (FirstNameExceptions::male().contains(lower))
+    if (listed(FirstNameExceptions::male(), name))
         return Sex::Male;
-    if (FirstNameExceptions::female().contains(lower))
+    if (listed(FirstNameExceptions::female(), name))
         return Sex::Female;
     return lowerAscii(last) == 'a' ? Sex::Female : Sex::Male;
 }

@@ -11,4 +11,5 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ActSequence.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RegisterChecks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DocumentChecks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CheckCommand.cpp
 )

@@ -38,19 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const QString path = QStringLiteral("/indeksy/parafia.b.csv");
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const LoadedIndex loaded = loadIndexFromBytes(path, bytes);
+    const Outcome<LoadedIndex> loaded = loadIndexFromBytes(path, bytes);
     const bool blank =
         std::all_of(bytes.begin(), bytes.end(), [](char c) { return uint8_t(c) <= 0x20; });
-    if (!loaded.problem.isEmpty()) {
-        check(loaded.kind == IndexKind::None, "a refusal opens no kind");
-        check(loaded.problem.contains(path), "a refusal names the file");
+    if (!loaded) {
+        check(loaded.reason().contains(path), "a refusal names the file");
         return 0;
     }
     check(!blank, "a blank file is refused");
-    check(loaded.kind != IndexKind::None, "an index opened has a kind");
-    const IndexTable &read = loaded.table;
-    check(kindFromKeyPrefix(read.titles.value(0)) == loaded.kind, "the kind of the first key");
-    check(read.titles.size() == Catalogue::rowCount(loaded.kind), "the kind's width");
+    check(loaded->kind != IndexKind::None, "an index opened has a kind");
+    const IndexTable &read = loaded->table;
+    check(kindFromKeyPrefix(read.titles.value(0)) == loaded->kind, "the kind of the first key");
+    check(read.titles.size() == Catalogue::rowCount(loaded->kind), "the kind's width");
     check(read.cells.columnCount() == read.titles.size(), "one column per title");
     for (int row = 0; row < read.cells.rowCount(); ++row)
         for (int column = 0; column < read.cells.columnCount(); ++column) {
@@ -59,10 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
 
     const QByteArray written = encodeIndex(read.titles, read.cells);
-    const LoadedIndex again = loadIndexFromBytes(path, written);
-    check(again.problem.isEmpty() && again.kind == loaded.kind && sameTable(read, again.table),
+    const Outcome<LoadedIndex> again = loadIndexFromBytes(path, written);
+    check(again && again->kind == loaded->kind && sameTable(read, again->table),
           "read(write(t)) == t");
-    check(encodeIndex(again.table.titles, again.table.cells) == written,
+    check(encodeIndex(again->table.titles, again->table.cells) == written,
           "write(read(write(t))) == write(t)");
     return 0;
 }

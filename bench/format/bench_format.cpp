@@ -111,7 +111,7 @@ void measure(IndexKind kind, const char *suffix, const QTemporaryDir &dir)
     const double write = medianSeconds([&](QElapsedTimer &) {
         const QByteArray bytes = encodeIndex(index.titles, index.cells);
         size = bytes.size();
-        if (!writeWholeFile(path, bytes).ok)
+        if (!writeWholeFile(path, bytes))
             fail("write failed");
     });
     const QByteArray written = encodeIndex(index.titles, index.cells);
@@ -133,10 +133,13 @@ void measure(IndexKind kind, const char *suffix, const QTemporaryDir &dir)
         table.reset();
         malloc_trim(0);
         timer.restart();
-        std::optional<QByteArray> bytes = readWholeFile(path, nullptr);
+        Outcome<QByteArray> bytes = readWholeFile(path);
         if (!bytes)
             fail("read failed");
-        table = decodeIndex(std::move(*bytes));
+        Outcome<IndexTable> decoded = decodeIndex(std::move(*bytes));
+        if (!decoded)
+            fail("decoding failed");
+        table = std::move(*decoded);
     });
     if (!table || table->titles != index.titles || !sameCells(table->cells, index.cells))
         fail("the file read back differs from the table written");

@@ -73,12 +73,12 @@ IndexTable readIndex()
     const GeneratedIndex generated = generateIndex(IndexKind::Marriages, kRows, 20240601);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("bench.m.csv"));
-    if (!writeWholeFile(path, encodeIndex(generated.titles, generated.cells)).ok)
+    if (!writeWholeFile(path, encodeIndex(generated.titles, generated.cells)))
         fail("cannot write the generated index");
-    std::optional<QByteArray> bytes = readWholeFile(path, nullptr);
+    Outcome<QByteArray> bytes = readWholeFile(path);
     if (!bytes)
         fail("cannot read the generated index");
-    std::optional<IndexTable> table = decodeIndex(std::move(*bytes));
+    Outcome<IndexTable> table = decodeIndex(std::move(*bytes));
     if (!table)
         fail("the generated index did not read back");
     return std::move(*table);

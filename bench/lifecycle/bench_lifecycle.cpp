@@ -113,10 +113,12 @@ int main(int argc, char **argv)
     const QString path = dir.filePath(QStringLiteral("parafia.b.csv"));
     {
         const GeneratedIndex index = generateIndex(IndexKind::Births, kRows, 1850);
-        if (!writeWholeFile(path, encodeIndex(index.titles, index.cells)).ok)
+        if (!writeWholeFile(path, encodeIndex(index.titles, index.cells)))
             fail("cannot write the index");
     }
-    const QByteArray original = readWholeFile(path, nullptr).value_or(QByteArray());
+    const Outcome<QByteArray> original = readWholeFile(path);
+    if (!original)
+        fail("cannot read the index");
 
     FixedPrompter prompter(path);
     MainWindow form(prompter);
@@ -135,13 +137,18 @@ int main(int argc, char **argv)
         form.typing().dictionaries().BDImiona.size() != kRows)
         fail("the index was not opened");
     const Timing save = measure([&] { form.lifecycle().saveIndex(); });
-    if (readWholeFile(path, nullptr) != original)
+    const Outcome<QByteArray> saved = readWholeFile(path);
+    if (!saved || *saved != *original)
         fail("the saved file differs from the one opened");
 
     LoadedIndex loaded;
-    const Timing read = measure([&] { loaded = LoadedIndex(); }, [&] { loaded = loadIndex(path); });
-    if (!loaded.problem.isEmpty())
-        fail("the index cannot be read");
+    const auto load = [&] {
+        Outcome<LoadedIndex> read = loadIndex(path);
+        if (!read)
+            fail("the index cannot be read");
+        loaded = std::move(*read);
+    };
+    const Timing read = measure([&] { loaded = LoadedIndex(); }, load);
     Dictionaries dictionaries;
     const std::vector<int> tags = catalogueTags();
     const Timing fill = measure(
@@ -154,7 +161,7 @@ int main(int argc, char **argv)
     const Timing model = measure(
         [&] {
             grid.replaceContents({}, CellTable());
-            loaded = loadIndex(path);
+            load();
         },
         [&] {
             grid.replaceContents(std::move(loaded.table.titles), std::move(loaded.table.cells));

@@ -7,7 +7,8 @@
 class FixedPrompter : public Prompter {
 public:
     explicit FixedPrompter(QString path = {}) : m_path(std::move(path)) {}
-    Button ask(const QString &, const QString &, Buttons buttons, Button) override
+    Button ask(const QString &, const QString &, Buttons buttons, Button,
+               const QString & = {}) override
     {
         return buttons == Buttons::YesNo ? Button::No : Button::Cancel;
     }

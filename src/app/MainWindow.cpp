@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/CommandGuard.h"
 #include "app/SplitterSlot.h"
 #include "dialogs/Prompter.h"
 #include "dialogs/SettingsCommands.h"
@@ -85,10 +86,12 @@ void MainWindow::buildLayout()
 void MainWindow::buildMenus()
 {
     QMenuBar *bar = menuBar();
+    // An exception escaping a command is reported there and the program goes on.
     auto item = [this](QMenu *menu, const QString &text, const char *name, auto command) {
         QAction *action = menu->addAction(text);
         action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, command);
+        connect(action, &QAction::triggered, this,
+                [this, command] { runGuarded(m_prompter, command); });
         return action;
     };
 

@@ -28,12 +28,13 @@ QMessageBox::StandardButton standardButton(Prompter::Button button)
 } // namespace
 
 Prompter::Button QtPrompter::ask(const QString &caption, const QString &text, Buttons buttons,
-                                 Button defaultButton)
+                                 Button defaultButton, const QString &details)
 {
     // The program's texts break lines with a lone carriage return; a label breaks on LF.
     QString shown = text;
     shown.replace(u'\r', u'\n');
     QMessageBox box(QMessageBox::NoIcon, caption, shown, QMessageBox::NoButton, m_parent);
+    box.setDetailedText(details);
     Button escape = Button::Ok;
     switch (buttons) {
     case Buttons::Ok:

@@ -10,8 +10,8 @@ public:
     explicit QtPrompter(QWidget *parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget *parent) { m_parent = parent; }
 
-    Button ask(const QString &caption, const QString &text, Buttons buttons,
-               Button defaultButton) override;
+    Button ask(const QString &caption, const QString &text, Buttons buttons, Button defaultButton,
+               const QString &details = {}) override;
     std::optional<QString> saveFileName(const FileRequest &request) override;
     std::optional<QString> openFileName(const FileRequest &request) override;
     std::optional<QString> folder() override;

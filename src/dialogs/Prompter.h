@@ -27,9 +27,10 @@ public:
     virtual ~Prompter() = default;
 
     // A modal message box with no icon; returns the button chosen (closing the box gives
-    // the "negative" button: No, Cancel or Ok).
+    // the "negative" button: No, Cancel or Ok). Details, when given, are shown on demand:
+    // the system's own words on what went wrong. Every override repeats the default.
     virtual Button ask(const QString &caption, const QString &text, Buttons buttons,
-                       Button defaultButton) = 0;
+                       Button defaultButton, const QString &details = {}) = 0;
     virtual std::optional<QString> saveFileName(const FileRequest &request) = 0;
     virtual std::optional<QString> openFileName(const FileRequest &request) = 0;
     virtual std::optional<QString> folder() = 0;

@@ -45,16 +45,9 @@ bool sameFile(const QString &a, const QString &b)
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-std::optional<QByteArray> failed(QString *error, const QString &reason)
-{
-    if (error)
-        *error = reason;
-    return std::nullopt;
-}
-
 } // namespace
 
-FileResult writeWholeFile(const QString &path, const QByteArray &bytes)
+Outcome<void> writeWholeFile(const QString &path, const QByteArray &bytes)
 {
     const QFileInfo existing(path);
     const bool readOnly = existing.exists() && existing.isFile() && isReadOnly(existing);
@@ -62,13 +55,13 @@ FileResult writeWholeFile(const QString &path, const QByteArray &bytes)
     // when its name gets a new file, as if it had been moved aside.
     const bool keptAsBackup = readOnly && sameFile(path, backupPath(path));
     if (readOnly && !keptAsBackup)
-        return {false, systemReason(EACCES)};
+        return Failure{systemReason(EACCES)};
     QSaveFile file(path);
     // Where no file may be created beside it, the file the user may write is written in
     // place: the old content is lost if that write fails, but the index can be saved.
     file.setDirectWriteFallback(!hasOtherNames(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return {false, file.errorString()};
+        return Failure{file.errorString()};
     // Straight to the descriptor: QSaveFile takes a short write for success and loses errno.
     for (const char *p = bytes.constData(), *end = p + bytes.size(); p != end;) {
         const ssize_t written = ::write(file.handle(), p, size_t(end - p));
@@ -77,25 +70,25 @@ FileResult writeWholeFile(const QString &path, const QByteArray &bytes)
         if (written <= 0) {
             const int error = written < 0 ? errno : ENOSPC;
             file.cancelWriting();
-            return {false, systemReason(error)};
+            return Failure{systemReason(error)};
         }
         p += written;
     }
     if (!file.commit())
-        return {false, file.errorString()};
+        return Failure{file.errorString()};
     if (keptAsBackup) // a new file, which its owner may write
         QFile::setPermissions(path, existing.permissions() | QFile::WriteOwner);
-    return {true, {}};
+    return {};
 }
 
-std::optional<QByteArray> readWholeFile(const QString &path, QString *error)
+Outcome<QByteArray> readWholeFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return failed(error, file.errorString());
+        return Failure{file.errorString()};
     const qint64 size = file.size();
     if (size > CellTable::kMaxBaseSize)
-        return failed(error, systemReason(EFBIG));
+        return Failure{systemReason(EFBIG)};
 
     // Spare room for the cell table's scanners, so that it can keep this buffer as it is.
     QByteArray bytes = PageMemory::uninitializedBytes(size, CellTable::kTextSlack);
@@ -103,7 +96,7 @@ std::optional<QByteArray> readWholeFile(const QString &path, QString *error)
     while (got < size) {
         const qint64 read = file.read(bytes.data() + got, size - got);
         if (read < 0)
-            return failed(error, file.errorString());
+            return Failure{file.errorString()};
         if (read == 0)
             break;
         got += read;
@@ -112,9 +105,9 @@ std::optional<QByteArray> readWholeFile(const QString &path, QString *error)
     // Whatever came after the size was taken (a growing file, a file that tells no size).
     const QByteArray rest = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return failed(error, file.errorString());
+        return Failure{file.errorString()};
     if (bytes.size() + rest.size() > CellTable::kMaxBaseSize)
-        return failed(error, systemReason(EFBIG));
+        return Failure{systemReason(EFBIG)};
     bytes += rest;
     return bytes;
 }

@@ -164,6 +164,12 @@ size_t quarterOfMemory()
     return quarter;
 }
 
+Failure tooLarge(size_t cellBytesLimit)
+{
+    return {QStringLiteral("Plik jest za duży: jego tabela zajęłaby ponad %1 MB pamięci.")
+                .arg(cellBytesLimit >> 20)};
+}
+
 } // namespace
 
 QByteArray encodeIndex(const QList<QByteArray> &titles, const CellTable &cells,
@@ -212,40 +218,41 @@ QByteArray encodeIndex(const QList<QByteArray> &titles, const CellTable &cells,
     return bytes;
 }
 
-DecodedIndex decodeIndex(QByteArray bytes, const DecodeLimits &limits)
+Outcome<IndexTable> decodeIndex(QByteArray bytes, const DecodeLimits &limits)
 {
-    DecodedIndex decoded;
-    decoded.cellBytesLimit = limits.maxCellBytes ? limits.maxCellBytes : quarterOfMemory();
-    if (bytes.size() > CellTable::kMaxBaseSize) {
-        decoded.outcome = DecodedIndex::Outcome::TooLarge;
-        return decoded;
-    }
+    const size_t cellBytesLimit = limits.maxCellBytes ? limits.maxCellBytes : quarterOfMemory();
+    if (bytes.size() > CellTable::kMaxBaseSize)
+        return tooLarge(cellBytesLimit);
     char *const begin = bytes.data();
     const char *const end = begin + bytes.size();
 
     char *p = nextNonBlankLine(begin, end);
     if (p == end)
-        return decoded;
+        return Failure{QStringLiteral("Plik jest pusty: nie ma w nim nawet nagłówka.")};
     FieldScanner scanner(begin, end);
-    IndexTable &table = decoded.table;
+    IndexTable table;
+    qsizetype headerFields = 0;
     p = readLine(scanner, p, end, [&](const char *text, const char *textEnd) {
-        if (decoded.headerFields++ < limits.maxColumns)
+        if (headerFields++ < limits.maxColumns)
             table.titles.append(QByteArray(text, textEnd - text));
     });
-    decoded.outcome = DecodedIndex::Outcome::HeaderRefused;
-    if (decoded.headerFields > limits.maxColumns ||
-        (limits.acceptHeader && !limits.acceptHeader(table.titles)))
-        return decoded;
+    if (limits.checkHeader) {
+        const Outcome<void> header = limits.checkHeader(table.titles, headerFields);
+        if (!header)
+            return Failure{header.reason()};
+    }
+    if (headerFields > limits.maxColumns)
+        return Failure{QStringLiteral("Nagłówek ma za dużo pól: %1, a najwyżej %2.")
+                           .arg(headerFields)
+                           .arg(limits.maxColumns)};
 
     const size_t columns = size_t(table.titles.size());
-    const size_t maxCells = decoded.cellBytesLimit / sizeof(Cell);
+    const size_t maxCells = cellBytesLimit / sizeof(Cell);
     PageArray<Cell> cells;
     while ((p = nextNonBlankLine(p, end)) != end) {
         const size_t needed = cells.size() + columns;
-        if (needed > maxCells) {
-            decoded.outcome = DecodedIndex::Outcome::TooLarge;
-            return decoded;
-        }
+        if (needed > maxCells)
+            return tooLarge(cellBytesLimit);
         // Where doubling would pass the limit, grow only up to it.
         if (needed > cells.capacity() && 2 * cells.capacity() > maxCells)
             cells.reserve(maxCells);
@@ -261,14 +268,5 @@ DecodedIndex decodeIndex(QByteArray bytes, const DecodeLimits &limits)
     }
     cells.shrinkToFit();
     table.cells = CellTable::adopt(std::move(bytes), int(columns), std::move(cells));
-    decoded.outcome = DecodedIndex::Outcome::Read;
-    return decoded;
-}
-
-std::optional<IndexTable> decodeIndex(QByteArray bytes)
-{
-    DecodedIndex decoded = decodeIndex(std::move(bytes), DecodeLimits());
-    if (decoded.outcome != DecodedIndex::Outcome::Read)
-        return std::nullopt;
-    return std::move(decoded.table);
+    return table;
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "model/CellTable.h"
+#include "model/Outcome.h"
 
 #include <QByteArray>
 #include <QList>
 
 #include <functional>
 #include <limits>
-#include <optional>
 #include <vector>
 
 // The contents of an index file: the header line's fields and one row of cells per data
@@ -29,29 +29,15 @@ QByteArray encodeIndex(const QList<QByteArray> &titles, const CellTable &cells,
 struct DecodeLimits {
     // Header fields kept; a header with more is refused before the data lines are read.
     qsizetype maxColumns = std::numeric_limits<int>::max();
-    // Told the header's fields before any data line is read: false refuses the file there.
-    std::function<bool(const QList<QByteArray> &titles)> acceptHeader;
+    // Told the header's fields kept and how many it has, before any data line is read, also
+    // when it has too many; a failure refuses the file there, with the failure's reason.
+    std::function<Outcome<void>(const QList<QByteArray> &titles, qsizetype fields)> checkHeader;
     // The most the cells' index may take; 0: a quarter of the machine's memory.
     size_t maxCellBytes = 0;
 };
 
-struct DecodedIndex {
-    enum class Outcome {
-        Read,
-        Blank,         // no non-blank line
-        HeaderRefused, // too many header fields, or acceptHeader said no
-        TooLarge,      // the cells would need more than maxCellBytes
-    };
-    Outcome outcome = Outcome::Blank;
-    IndexTable table;           // when refused: the titles kept, no cells
-    qsizetype headerFields = 0; // all of the header's fields, also those not kept
-    size_t cellBytesLimit = 0;  // the limit that was applied
-};
-
-// The titles and cells held by a file's bytes. Malformed text is never an error. The cells
-// stay in `bytes`, where quoted fields are unescaped in place: pass it with std::move to
-// spare a copy. Throws nothing but std::bad_alloc.
-DecodedIndex decodeIndex(QByteArray bytes, const DecodeLimits &limits);
-// The same without a header check; nullopt when the bytes hold no non-blank line or the
-// cells would need more than a quarter of the machine's memory.
-std::optional<IndexTable> decodeIndex(QByteArray bytes);
+// The titles and cells held by a file's bytes, or, in Polish, why they are refused: no
+// non-blank line, a header refused, or cells that would need more than the limit. Malformed
+// text is never an error. The cells stay in `bytes`, where quoted fields are unescaped in
+// place: pass it with std::move to spare a copy. Throws nothing but std::bad_alloc.
+Outcome<IndexTable> decodeIndex(QByteArray bytes, const DecodeLimits &limits = {});

@@ -98,16 +98,16 @@ void IndexLifecycle::openIndex()
         return;
 
     BusyCursor busy;
-    LoadedIndex loaded = loadIndex(*chosen);
-    if (!loaded.problem.isEmpty()) {
+    Outcome<LoadedIndex> loaded = loadIndex(*chosen);
+    if (!loaded) {
         busy.release();
-        m_prompter.ask(QStringLiteral("Błąd odczytu"), loaded.problem, Prompter::Buttons::Ok,
+        m_prompter.ask(QStringLiteral("Błąd odczytu"), loaded.reason(), Prompter::Buttons::Ok,
                        Prompter::Button::Ok);
         return;
     }
 
-    const IndexKind kind = loaded.kind;
-    m_grid.document().replaceContent(kind, std::move(loaded.table.cells), {});
+    const IndexKind kind = loaded->kind;
+    m_grid.document().replaceContent(kind, std::move(loaded->table.cells), {});
     m_fileName = *chosen;
     ShowFileColumns(m_grid, kind);
     m_grid.show();
@@ -127,13 +127,16 @@ bool IndexLifecycle::saveIndex()
     const QByteArray bytes = encodeIndex(form.titles, document.cells(), form.columnOrder);
     if (document.kind() == IndexKind::Births)
         moveToBackup(m_fileName);
-    while (!writeWholeFile(m_fileName, bytes).ok) {
-        if (m_prompter.ask(
-                QStringLiteral("Błąd zapisu"), QStringLiteral("Nie można zapisać pliku!"),
-                Prompter::Buttons::RetryCancel, Prompter::Button::Retry) != Prompter::Button::Retry)
+    for (;;) {
+        const Outcome<void> written = writeWholeFile(m_fileName, bytes);
+        if (written)
+            return true;
+        if (m_prompter.ask(QStringLiteral("Błąd zapisu"),
+                           QStringLiteral("Nie można zapisać pliku!"),
+                           Prompter::Buttons::RetryCancel, Prompter::Button::Retry,
+                           written.reason()) != Prompter::Button::Retry)
             return false;
     }
-    return true;
 }
 
 bool IndexLifecycle::mayClose()

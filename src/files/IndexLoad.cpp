@@ -50,12 +50,10 @@ QString shownKey(const QByteArray &key)
     return text;
 }
 
-LoadedIndex failed(const QString &path, const QString &reason)
+Failure failed(const QString &path, const QString &reason)
 {
-    LoadedIndex loaded;
-    loaded.problem = QStringLiteral("Nie można otworzyć indeksu z pliku „%1”.\r%2")
-                         .arg(QDir::toNativeSeparators(path), reason);
-    return loaded;
+    return {QStringLiteral("Nie można otworzyć indeksu z pliku „%1”.\r%2")
+                .arg(QDir::toNativeSeparators(path), reason)};
 }
 
 QString outOfMemory()
@@ -93,55 +91,49 @@ qsizetype widestTable()
     return widest;
 }
 
-LoadedIndex fromBytes(const QString &path, QByteArray bytes)
+// Why a header is refused: its first key names no kind, or its width is not the kind's.
+Outcome<void> checkHeader(const QList<QByteArray> &titles, qsizetype fields)
+{
+    const QByteArray firstKey = titles.value(0);
+    const IndexKind kind = kindFromKeyPrefix(firstKey);
+    if (kind == IndexKind::None)
+        return Failure{noKindReason(firstKey)};
+    if (fields != Catalogue::rowCount(kind))
+        return Failure{widthReason(fields, kind)};
+    return {};
+}
+
+Outcome<LoadedIndex> fromBytes(const QString &path, QByteArray bytes)
 {
     DecodeLimits limits;
     // The kind and the width are checked before the data lines are read, so that a wrong
     // header costs nothing however many lines follow.
     limits.maxColumns = widestTable();
-    limits.acceptHeader = [](const QList<QByteArray> &titles) {
-        const IndexKind kind = kindFromKeyPrefix(titles.value(0));
-        return kind != IndexKind::None && titles.size() == Catalogue::rowCount(kind);
-    };
-    DecodedIndex decoded = decodeIndex(std::move(bytes), limits);
-    switch (decoded.outcome) {
-    case DecodedIndex::Outcome::Blank:
-        return failed(path, QStringLiteral("Plik jest pusty: nie ma w nim nawet nagłówka."));
-    case DecodedIndex::Outcome::HeaderRefused: {
-        const QByteArray firstKey = decoded.table.titles.value(0);
-        const IndexKind kind = kindFromKeyPrefix(firstKey);
-        return failed(path, kind == IndexKind::None ? noKindReason(firstKey)
-                                                    : widthReason(decoded.headerFields, kind));
-    }
-    case DecodedIndex::Outcome::TooLarge:
-        return failed(path, QStringLiteral("Plik jest za duży: jego tabela zajęłaby ponad %1 MB "
-                                           "pamięci.")
-                                .arg(decoded.cellBytesLimit >> 20));
-    case DecodedIndex::Outcome::Read:
-        break;
-    }
+    limits.checkHeader = checkHeader;
+    Outcome<IndexTable> decoded = decodeIndex(std::move(bytes), limits);
+    if (!decoded)
+        return failed(path, decoded.reason());
     LoadedIndex loaded;
-    loaded.kind = kindFromKeyPrefix(decoded.table.titles.value(0));
-    loaded.table = std::move(decoded.table);
+    loaded.kind = kindFromKeyPrefix(decoded->titles.value(0));
+    loaded.table = std::move(*decoded);
     return loaded;
 }
 
 } // namespace
 
-LoadedIndex loadIndex(const QString &path)
+Outcome<LoadedIndex> loadIndex(const QString &path)
 {
     try {
-        QString error;
-        std::optional<QByteArray> bytes = readWholeFile(path, &error);
+        Outcome<QByteArray> bytes = readWholeFile(path);
         if (!bytes)
-            return failed(path, unreadableReason(path, error));
+            return failed(path, unreadableReason(path, bytes.reason()));
         return loadIndexFromBytes(path, std::move(*bytes));
     } catch (const std::bad_alloc &) {
         return failed(path, outOfMemory());
     }
 }
 
-LoadedIndex loadIndexFromBytes(const QString &path, QByteArray bytes)
+Outcome<LoadedIndex> loadIndexFromBytes(const QString &path, QByteArray bytes)
 {
     try {
         return fromBytes(path, std::move(bytes));

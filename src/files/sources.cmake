@@ -6,6 +6,13 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/IndexBackup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IndexLoad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JournalChecksum.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JournalFingerprint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JournalFormat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JournalReplay.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JournalFolder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JournalSync.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Journal.cpp
 )
 target_sources(wpisownik_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/IndexLifecycle.cpp

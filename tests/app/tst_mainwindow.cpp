@@ -13,6 +13,22 @@
 #include <QSplitter>
 #include <QTest>
 
+#include <new>
+#include <stdexcept>
+
+// Throws from the open dialog, as a command that hits a broken invariant or runs out of
+// memory would, so the menu's edge is reached by a real command.
+class ThrowingPrompter : public ScriptedPrompter {
+public:
+    std::optional<QString> openFileName(const FileRequest &) override
+    {
+        if (outOfMemory)
+            throw std::bad_alloc();
+        throw std::logic_error("niezmiennik naruszony");
+    }
+    bool outOfMemory = false;
+};
+
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
@@ -143,6 +159,42 @@ private slots:
         }
         QCOMPARE(saves.count(), 3);
         QCOMPARE(edit->text(), QString());
+    }
+
+    // An exception escaping a menu command is told to the user, and the program goes on.
+    void failedCommandIsReported_data()
+    {
+        QTest::addColumn<bool>("outOfMemory");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("details");
+        QTest::newRow("broken invariant")
+            << false << "Polecenie nie powiodło się z powodu błędu programu."
+            << "niezmiennik naruszony";
+        QTest::newRow("out of memory") << true << "Polecenie nie powiodło się: brakło pamięci."
+                                       << QString(std::bad_alloc().what());
+    }
+    void failedCommandIsReported()
+    {
+        QFETCH(bool, outOfMemory);
+        QFETCH(QString, text);
+        QFETCH(QString, details);
+        TestSettings settings;
+        ThrowingPrompter prompter;
+        prompter.outOfMemory = outOfMemory;
+        MainWindow form(prompter);
+        prompter.answer(Prompter::Button::Ok);
+        form.findChild<QAction *>(QStringLiteral("openIndex"))->trigger();
+        QCOMPARE(prompter.questions.size(), 1);
+        QCOMPARE(prompter.questions[0].caption, "Błąd");
+        QCOMPARE(prompter.questions[0].text, text);
+        QCOMPARE(prompter.questions[0].details, details);
+        QCOMPARE(prompter.questions[0].buttons, Prompter::Buttons::Ok);
+
+        prompter.answer(Prompter::Button::Ok);
+        form.findChild<QAction *>(QStringLiteral("about"))->trigger();
+        QCOMPARE(prompter.questions.size(), 2);
+        QCOMPARE(prompter.questions[1].caption, "O programie");
+        QCOMPARE(form.windowTitle(), "KRQ Wpisownik v1.01");
     }
 };
 

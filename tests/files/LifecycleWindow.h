@@ -23,13 +23,13 @@
 // before answering Retry) and the cursor in force at each question.
 class HookedPrompter : public ScriptedPrompter {
 public:
-    Button ask(const QString &caption, const QString &text, Buttons buttons,
-               Button defaultButton) override
+    Button ask(const QString &caption, const QString &text, Buttons buttons, Button defaultButton,
+               const QString &details = {}) override
     {
         cursorOverridden.append(QApplication::overrideCursor() != nullptr);
         if (onQuestion)
             onQuestion();
-        return ScriptedPrompter::ask(caption, text, buttons, defaultButton);
+        return ScriptedPrompter::ask(caption, text, buttons, defaultButton, details);
     }
     std::function<void()> onQuestion;
     QList<bool> cursorOverridden;

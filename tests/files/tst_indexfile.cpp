@@ -67,19 +67,23 @@ private slots:
         const QByteArray bytes =
             QByteArrayLiteral("b_lp;b_rok\r\n1;\"Jan Maria\"\r\n\xef\xbb\xbf\0;\xff\r\n");
 
-        const FileResult written = writeWholeFile(path, bytes);
-        QVERIFY2(written.ok, qPrintable(written.error));
+        const Outcome<void> written = writeWholeFile(path, bytes);
+        QVERIFY2(written, qPrintable(written.reason()));
         QCOMPARE(contents(path), bytes);
-        QString error;
-        QCOMPARE(readWholeFile(path, &error), bytes);
+        const Outcome<QByteArray> read = readWholeFile(path);
+        QVERIFY2(read, qPrintable(read.reason()));
+        QCOMPARE(*read, bytes);
 
-        const FileResult replaced = writeWholeFile(path, "x\r\n");
-        QVERIFY(replaced.ok);
-        QCOMPARE(readWholeFile(path, &error), "x\r\n");
+        QVERIFY(writeWholeFile(path, "x\r\n"));
+        const Outcome<QByteArray> replaced = readWholeFile(path);
+        QVERIFY2(replaced, qPrintable(replaced.reason()));
+        QCOMPARE(*replaced, "x\r\n");
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"parafia.b.csv"});
 
         put(path, {});
-        QCOMPARE(readWholeFile(path, &error), QByteArray());
+        const Outcome<QByteArray> empty = readWholeFile(path);
+        QVERIFY2(empty, qPrintable(empty.reason()));
+        QCOMPARE(*empty, QByteArray());
     }
 
     void replacingKeepsPermissions()
@@ -89,7 +93,7 @@ private slots:
         put(path, "old");
         const auto permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
         QVERIFY(QFile::setPermissions(path, permissions));
-        QVERIFY(writeWholeFile(path, "new").ok);
+        QVERIFY(writeWholeFile(path, "new"));
         QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser), permissions);
     }
 
@@ -111,7 +115,7 @@ private slots:
         put(path, old);
         const QByteArray bytes(100000, 'y');
 
-        FileResult result{true, {}};
+        Outcome<void> result;
         if (failure == "missing folder") {
             path = dir.filePath("gone/x.b.csv");
             result = writeWholeFile(path, bytes);
@@ -122,8 +126,8 @@ private slots:
             FileSizeLimit limit(4096);
             result = writeWholeFile(path, bytes);
         }
-        QVERIFY(!result.ok);
-        QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+        QVERIFY(!result);
+        QVERIFY2(result.reason().contains(reason), qPrintable(result.reason()));
         QCOMPARE(contents(dir.filePath("x.b.csv")), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"x.b.csv"});
     }
@@ -141,14 +145,14 @@ private slots:
         QVERIFY(moveToBackup(path));
         {
             FileSizeLimit limit(4096);
-            QVERIFY(!writeWholeFile(path, QByteArray(100000, 'y')).ok);
+            QVERIFY(!writeWholeFile(path, QByteArray(100000, 'y')));
         }
         QCOMPARE(contents(path), old);
         QCOMPARE(contents(backup), old);
 
         // The next save finds the backup and leaves it as it was.
         QVERIFY(!moveToBackup(path));
-        QVERIFY(writeWholeFile(path, "b_lp\r\n2\r\n").ok);
+        QVERIFY(writeWholeFile(path, "b_lp\r\n2\r\n"));
         QCOMPARE(contents(path), "b_lp\r\n2\r\n");
         QCOMPARE(contents(backup), old);
         QVERIFY(!moveToBackup(path));
@@ -169,14 +173,14 @@ private slots:
         const QByteArray old("b_lp\r\n1\r\n");
         put(path, old);
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
-        QVERIFY(!writeWholeFile(path, "b_lp\r\n2\r\n").ok);
+        QVERIFY(!writeWholeFile(path, "b_lp\r\n2\r\n"));
 
         QVERIFY(moveToBackup(path));
-        const FileResult result = writeWholeFile(path, "b_lp\r\n2\r\n");
-        QVERIFY2(result.ok, qPrintable(result.error));
+        const Outcome<void> result = writeWholeFile(path, "b_lp\r\n2\r\n");
+        QVERIFY2(result, qPrintable(result.reason()));
         QCOMPARE(contents(path), "b_lp\r\n2\r\n");
         QCOMPARE(contents(backupPath(path)), old);
-        QVERIFY(writeWholeFile(path, "b_lp\r\n3\r\n").ok);
+        QVERIFY(writeWholeFile(path, "b_lp\r\n3\r\n"));
         QCOMPARE(contents(path), "b_lp\r\n3\r\n");
     }
 
@@ -215,7 +219,7 @@ private slots:
         const int exitCode = exitCodeAsUser([&] {
             if (file == "births" && moveToBackup(path))
                 return false;
-            return writeWholeFile(path, bytes).ok;
+            return writeWholeFile(path, bytes).ok();
         });
         QVERIFY(QFile::setPermissions(dir.path(), everyone | search | QFile::WriteOwner));
         QCOMPARE(exitCode, saved ? 0 : 1);
@@ -238,10 +242,10 @@ private slots:
         QFETCH(QString, reason);
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir("folder.b.csv"));
-        QString error;
-        QVERIFY(!readWholeFile(dir.filePath(name), &error));
-        QVERIFY(!error.isEmpty());
-        QVERIFY2(error.contains(reason), qPrintable(error));
+        const Outcome<QByteArray> read = readWholeFile(dir.filePath(name));
+        QVERIFY(!read);
+        QVERIFY(!read.reason().isEmpty());
+        QVERIFY2(read.reason().contains(reason), qPrintable(read.reason()));
     }
 };
 

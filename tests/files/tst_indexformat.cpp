@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(written.size(), 334);
 
         const QByteArray kept = written; // the caller's copy must survive in-place unescaping
-        const std::optional<IndexTable> read = decodeIndex(written);
+        const Outcome<IndexTable> read = decodeIndex(written);
         QVERIFY(read);
         QCOMPARE(read->titles, titles);
         QCOMPARE(rowsOf(read->cells), rows);
@@ -192,7 +192,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArrayList, titles);
         QFETCH(Rows, rows);
-        const std::optional<IndexTable> read = decodeIndex(bytes);
+        const Outcome<IndexTable> read = decodeIndex(bytes);
         QVERIFY(read);
         QCOMPARE(read->titles, titles);
         QCOMPARE(read->cells.columnCount(), titles.size());
@@ -209,7 +209,9 @@ private slots:
     void noNonBlankLine()
     {
         QFETCH(QByteArray, bytes);
-        QVERIFY(!decodeIndex(bytes));
+        const Outcome<IndexTable> read = decodeIndex(bytes);
+        QVERIFY(!read);
+        QCOMPARE(read.reason(), "Plik jest pusty: nie ma w nim nawet nagłówka.");
     }
 
     // Any table of at least two columns (one column cannot hold an all-empty row: its line
@@ -220,39 +222,53 @@ private slots:
         QTest::addColumn<qsizetype>("maxColumns");
         QTest::addColumn<bool>("acceptHeader");
         QTest::addColumn<size_t>("maxCellBytes");
-        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("refusal"); // empty: read
         QTest::addColumn<QByteArrayList>("titles");
         const size_t cellBytes = 1000 * 3 * sizeof(CellTable::Cell);
         const QByteArrayList all{"a", "b", "c"};
-        using O = DecodedIndex::Outcome;
-        QTest::newRow("within") << qsizetype(3) << true << cellBytes << int(O::Read) << all;
+        QTest::newRow("within") << qsizetype(3) << true << cellBytes << QString() << all;
         QTest::newRow("one cell too many")
-            << qsizetype(3) << true << cellBytes - 1 << int(O::TooLarge) << all;
-        QTest::newRow("header too wide") << qsizetype(2) << true << cellBytes
-                                         << int(O::HeaderRefused) << QByteArrayList{"a", "b"};
+            << qsizetype(3) << true << cellBytes - 1
+            << "Plik jest za duży: jego tabela zajęłaby ponad 0 MB pamięci." << all;
+        QTest::newRow("header too wide")
+            << qsizetype(2) << true << cellBytes << "Nagłówek ma za dużo pól: 3, a najwyżej 2."
+            << QByteArrayList{"a", "b"};
+        QTest::newRow("header too wide, refused by the check")
+            << qsizetype(2) << false << cellBytes << "nagłówek odrzucony"
+            << QByteArrayList{"a", "b"};
         QTest::newRow("header not accepted")
-            << qsizetype(3) << false << cellBytes << int(O::HeaderRefused) << all;
+            << qsizetype(3) << false << cellBytes << "nagłówek odrzucony" << all;
     }
     void limits()
     {
         QFETCH(qsizetype, maxColumns);
         QFETCH(bool, acceptHeader);
         QFETCH(size_t, maxCellBytes);
-        QFETCH(int, outcome);
+        QFETCH(QString, refusal);
         QFETCH(QByteArrayList, titles);
         DecodeLimits limits;
         limits.maxColumns = maxColumns;
-        limits.acceptHeader = [&](const QList<QByteArray> &header) {
-            return header == titles && acceptHeader;
+        QByteArrayList toldTitles;
+        qsizetype toldFields = 0;
+        limits.checkHeader = [&](const QList<QByteArray> &header,
+                                 qsizetype fields) -> Outcome<void> {
+            toldTitles = header;
+            toldFields = fields;
+            if (acceptHeader)
+                return {};
+            return Failure{QStringLiteral("nagłówek odrzucony")};
         };
         limits.maxCellBytes = maxCellBytes;
-        const DecodedIndex decoded =
+        const Outcome<IndexTable> decoded =
             decodeIndex("a;b;c\r\n" + QByteArray("1;2\r\n").repeated(1000), limits);
-        QCOMPARE(int(decoded.outcome), outcome);
-        QCOMPARE(decoded.headerFields, 3);
-        QCOMPARE(decoded.table.titles, titles);
-        QCOMPARE(decoded.table.cells.rowCount(),
-                 outcome == int(DecodedIndex::Outcome::Read) ? 1000 : 0);
+        QCOMPARE(toldFields, 3);
+        QCOMPARE(toldTitles, titles);
+        QCOMPARE(decoded.reason(), refusal);
+        QCOMPARE(decoded.ok(), refusal.isEmpty());
+        if (decoded) {
+            QCOMPARE(decoded->titles, titles);
+            QCOMPARE(decoded->cells.rowCount(), 1000);
+        }
     }
 
     void roundTripOfRandomTables()
@@ -269,7 +285,7 @@ private slots:
                     row.append(random.bounded(4) ? randomText(random) : QByteArray());
 
             const QByteArray written = encodeIndex(titles, tableOf(rows, columns));
-            const std::optional<IndexTable> read = decodeIndex(written);
+            const Outcome<IndexTable> read = decodeIndex(written);
             QVERIFY(read);
             QCOMPARE(read->titles, titles);
             QCOMPARE(rowsOf(read->cells), rows);

@@ -68,13 +68,13 @@ private slots:
         const QString path = put(dir, "parafia.b.csv", bytes);
         QVERIFY(!path.isEmpty());
 
-        const LoadedIndex loaded = loadIndex(path);
-        QCOMPARE(loaded.kind, IndexKind::None);
-        QVERIFY2(loaded.problem.contains(QDir::toNativeSeparators(path)),
-                 qPrintable(loaded.problem));
-        QVERIFY2(loaded.problem.contains(reason), qPrintable(loaded.problem));
+        const Outcome<LoadedIndex> loaded = loadIndex(path);
+        QVERIFY(!loaded);
+        QVERIFY2(loaded.reason().contains(QDir::toNativeSeparators(path)),
+                 qPrintable(loaded.reason()));
+        QVERIFY2(loaded.reason().contains(reason), qPrintable(loaded.reason()));
         if (!notSaid.isEmpty())
-            QVERIFY2(!loaded.problem.contains(notSaid), qPrintable(loaded.problem));
+            QVERIFY2(!loaded.reason().contains(notSaid), qPrintable(loaded.reason()));
     }
 
     // A small file with a wide header and a million one-field lines: refused for its width
@@ -102,31 +102,31 @@ private slots:
         if (!resetPeakMemory())
             QSKIP("the peak memory cannot be reset here");
         const qint64 before = statusKilobytes("VmRSS");
-        const LoadedIndex loaded = loadIndex(path);
+        const Outcome<LoadedIndex> loaded = loadIndex(path);
         const qint64 peak = statusKilobytes("VmHWM");
         QVERIFY(before > 0 && peak > 0);
         QVERIFY2(peak - before < 4 * fileKilobytes + 16 * 1024,
                  qPrintable(QString("%1 kB more at the peak for a file of %2 kB")
                                 .arg(peak - before)
                                 .arg(fileKilobytes)));
-        QCOMPARE(loaded.kind, IndexKind::None);
-        QVERIFY2(loaded.problem.contains(QDir::toNativeSeparators(path)),
-                 qPrintable(loaded.problem));
-        QVERIFY2(loaded.problem.contains(QString("%1 zamiast 19").arg(keys)),
-                 qPrintable(loaded.problem));
+        QVERIFY(!loaded);
+        QVERIFY2(loaded.reason().contains(QDir::toNativeSeparators(path)),
+                 qPrintable(loaded.reason()));
+        QVERIFY2(loaded.reason().contains(QString("%1 zamiast 19").arg(keys)),
+                 qPrintable(loaded.reason()));
     }
 
     void opensAFileOfItsKind()
     {
         QTemporaryDir dir;
         const QString path = put(dir, "parafia.m.csv", kBirthsHeader + "1;1850\r\n2\r\n");
-        const LoadedIndex loaded = loadIndex(path);
-        QVERIFY2(loaded.problem.isEmpty(), qPrintable(loaded.problem));
-        QCOMPARE(loaded.kind, IndexKind::Births);
-        QCOMPARE(loaded.table.titles.size(), 19);
-        QCOMPARE(loaded.table.cells.rowCount(), 2);
-        QCOMPARE(loaded.table.cells.cell(0, 1), "1850");
-        QCOMPARE(loaded.table.cells.cell(1, 0), "2");
+        const Outcome<LoadedIndex> loaded = loadIndex(path);
+        QVERIFY2(loaded, qPrintable(loaded.reason()));
+        QCOMPARE(loaded->kind, IndexKind::Births);
+        QCOMPARE(loaded->table.titles.size(), 19);
+        QCOMPARE(loaded->table.cells.rowCount(), 2);
+        QCOMPARE(loaded->table.cells.cell(0, 1), "1850");
+        QCOMPARE(loaded->table.cells.cell(1, 0), "2");
     }
 };
 

@@ -3,6 +3,9 @@
 #include "FileSizeLimit.h"
 #include "LifecycleWindow.h"
 
+#include <cerrno>
+#include <cstring>
+
 Q_DECLARE_METATYPE(QList<Prompter::Button>)
 
 namespace {
@@ -17,6 +20,12 @@ const QByteArray kMarriagesHeader =
 const QByteArray kDeathsHeader =
     "d_lp;d_rok;d_aktnr;d_aktsufix;d_imie1;d_imiona;d_nazorg;d_nazwsp;d_nazvel;d_plec;d_miejsc;"
     "d_plik;d_uwagi;d_data;d_imieojca;d_imiematki;d_nazmatki;d_idautor;d_idwer\r\n";
+
+// The system's own words for an error, as the save's details give them.
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 QString fileNameOf(IndexKind kind)
 {
@@ -283,6 +292,7 @@ private slots:
             QCOMPARE(asked.text, QStringLiteral("Nie można zapisać pliku!"));
             QCOMPARE(asked.buttons, Prompter::Buttons::RetryCancel);
             QCOMPARE(asked.defaultButton, Prompter::Button::Retry);
+            QCOMPARE(asked.details, systemReason(EACCES));
         }
         QCOMPARE(fileBytes(file).contains("r1c5"), saved);
         if (!saved)
@@ -348,6 +358,9 @@ private slots:
         QCOMPARE(w.prompter.questions.size(), 1);
         QCOMPARE(w.prompter.questions[0].caption, QStringLiteral("Błąd zapisu"));
         QCOMPARE(w.prompter.questions[0].buttons, Prompter::Buttons::RetryCancel);
+        // Why the write failed, for the user to read in the box's details.
+        QVERIFY(!systemReason(EFBIG).isEmpty());
+        QCOMPARE(w.prompter.questions[0].details, systemReason(EFBIG));
         const QByteArray written = fileBytes(file);
         if (fileAfter == "<new>")
             QVERIFY(written.size() > 4 * kRoom && written.contains("r1c5"));

@@ -3,9 +3,9 @@
 #include <QTest>
 
 Prompter::Button ScriptedPrompter::ask(const QString &caption, const QString &text, Buttons buttons,
-                                       Button defaultButton)
+                                       Button defaultButton, const QString &details)
 {
-    questions.append({caption, text, buttons, defaultButton});
+    questions.append({caption, text, buttons, defaultButton, details});
     if (m_answers.empty()) {
         QTest::qFail(qPrintable(QStringLiteral("unexpected question: ") + caption + u' ' + text),
                      __FILE__, __LINE__);

@@ -20,6 +20,7 @@ public:
         QString text;
         Buttons buttons;
         Button defaultButton;
+        QString details;
     };
     enum class FileKind { Save, Open, Folder };
     struct FileAsked {
@@ -36,8 +37,8 @@ public:
         m_dialogs.push_back(std::move(script));
     }
 
-    Button ask(const QString &caption, const QString &text, Buttons buttons,
-               Button defaultButton) override;
+    Button ask(const QString &caption, const QString &text, Buttons buttons, Button defaultButton,
+               const QString &details = {}) override;
     std::optional<QString> saveFileName(const FileRequest &request) override;
     std::optional<QString> openFileName(const FileRequest &request) override;
     std::optional<QString> folder() override;

@@ -1,0 +1,175 @@
+#include "checks/CellRules.h"
+
+#include "checks/ShownText.h"
+#include "entry/WholeNumber.h"
+
+#include <QChar>
+#include <QDate>
+
+#include <unicode/utf8.h>
+
+#include <cstdlib>
+
+namespace CellRules {
+
+namespace {
+
+bool isDigit(char ch)
+{
+    return ch >= '0' && ch <= '9';
+}
+
+bool allDigits(QByteArrayView text)
+{
+    for (const char ch : text)
+        if (!isDigit(ch))
+            return false;
+    return true;
+}
+
+int digitsValue(QByteArrayView digits)
+{
+    int value = 0;
+    for (const char ch : digits)
+        value = value * 10 + (ch - '0');
+    return value;
+}
+
+std::optional<int> validYear(QByteArrayView text, int currentYear)
+{
+    if (text.size() != 4 || !allDigits(text))
+        return std::nullopt;
+    const int value = digitsValue(text);
+    if (value < 1500 || value > currentYear)
+        return std::nullopt;
+    return value;
+}
+
+// A digits field of minDigits to maxDigits digits at `at`, up to the separator or the end.
+std::optional<int> dateField(QByteArrayView text, qsizetype &at, int minDigits, int maxDigits)
+{
+    const qsizetype start = at;
+    while (at < text.size() && isDigit(text[at]))
+        ++at;
+    const qsizetype length = at - start;
+    if (length < minDigits || length > maxDigits)
+        return std::nullopt;
+    return digitsValue(text.sliced(start, length));
+}
+
+bool startsWithSmallLetter(QByteArrayView word)
+{
+    const auto *bytes = reinterpret_cast<const uint8_t *>(word.data());
+    int32_t at = 0;
+    UChar32 c;
+    U8_NEXT(bytes, at, int32_t(std::min<qsizetype>(word.size(), 4)), c);
+    return c >= 0 && QChar::isLower(char32_t(c));
+}
+
+bool anyWordStartsSmall(QByteArrayView text)
+{
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(' ', start);
+        if (end < 0)
+            end = text.size();
+        if (end > start && startsWithSmallLetter(text.sliced(start, end - start)))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+MaybeFinding year(QByteArrayView text, int currentYear)
+{
+    if (text.isEmpty() || validYear(text, currentYear))
+        return std::nullopt;
+    return Finding{CheckLevel::Error, QStringLiteral("Rok %1 nie jest rokiem od 1500 do %2.")
+                                          .arg(shownText(text))
+                                          .arg(currentYear)};
+}
+
+std::optional<int> digitsNumber(QByteArrayView text)
+{
+    if (text.isEmpty() || !isDigit(text.front()))
+        return std::nullopt;
+    return parseWholeNumber(text);
+}
+
+MaybeFinding actNumberText(QByteArrayView text)
+{
+    if (text.isEmpty() || digitsNumber(text))
+        return std::nullopt;
+    return Finding{CheckLevel::Error,
+                   QStringLiteral("Numer aktu %1 nie jest liczbą całkowitą.").arg(shownText(text))};
+}
+
+std::optional<Date> parseDate(QByteArrayView text)
+{
+    qsizetype at = 0;
+    const std::optional<int> day = dateField(text, at, 1, 2);
+    if (!day || at == text.size() || text[at++] != '.')
+        return std::nullopt;
+    const std::optional<int> month = dateField(text, at, 1, 2);
+    if (!month || at == text.size() || text[at++] != '.')
+        return std::nullopt;
+    const std::optional<int> year = dateField(text, at, 4, 4);
+    if (!year || at != text.size() || !QDate::isValid(*year, *month, *day))
+        return std::nullopt;
+    return Date{*day, *month, *year};
+}
+
+MaybeFinding date(QByteArrayView text)
+{
+    if (text.isEmpty() || parseDate(text))
+        return std::nullopt;
+    return Finding{CheckLevel::Error,
+                   QStringLiteral("Data %1 nie jest prawdziwym dniem w postaci dzień.miesiąc.rok.")
+                       .arg(shownText(text))};
+}
+
+MaybeFinding dateYear(QByteArrayView date, QByteArrayView year, int currentYear)
+{
+    const std::optional<Date> parsed = parseDate(date);
+    const std::optional<int> rowYear = validYear(year, currentYear);
+    if (!parsed || !rowYear || std::abs(parsed->year - *rowYear) <= 1)
+        return std::nullopt;
+    return Finding{CheckLevel::Note,
+                   QStringLiteral("Rok w dacie %1 jest daleko od roku wpisu (%2).")
+                       .arg(shownText(date))
+                       .arg(*rowYear)};
+}
+
+MaybeFinding nameText(QByteArrayView text, NameKind kind)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    QString what;
+    if (kind == NameKind::GivenNames ? anyWordStartsSmall(text) : startsWithSmallLetter(text))
+        what = QStringLiteral("zaczyna się małą literą");
+    else if (std::any_of(text.begin(), text.end(), isDigit))
+        what = QStringLiteral("zawiera cyfrę");
+    else if (text.front() == ' ' || text.back() == ' ')
+        what = QStringLiteral("ma spację na początku lub na końcu");
+    else if (text.contains("  "))
+        what = QStringLiteral("ma dwie spacje z rzędu");
+    else
+        return std::nullopt;
+    return Finding{CheckLevel::Note, QStringLiteral("%1 %2.").arg(shownText(text), what)};
+}
+
+MaybeFinding scanFile(QByteArrayView text, const QSet<QByteArray> &scanNames)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    const qsizetype slash = std::max(text.lastIndexOf('/'), text.lastIndexOf('\\'));
+    const QByteArray whole = text.toByteArray();
+    if (scanNames.contains(whole) || scanNames.contains(whole.mid(slash + 1)))
+        return std::nullopt;
+    return Finding{CheckLevel::Note,
+                   QStringLiteral("Pliku %1 nie ma w folderze skanów.").arg(shownText(text))};
+}
+
+} // namespace CellRules

@@ -1,0 +1,290 @@
+#include "files/Journal.h"
+
+#include "files/JournalFolder.h"
+#include "model/IndexChange.h"
+#include "model/IndexDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+using JournalFormat::RecordType;
+
+namespace {
+
+QString failureReason(const QString &indexPath, const QString &folder, int error)
+{
+    QString why;
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        why = QStringLiteral("na dysku zabrakło miejsca");
+        break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        why = QStringLiteral("brak prawa zapisu w folderze „%1”")
+                  .arg(QDir::toNativeSeparators(folder));
+        break;
+    case ENOENT:
+    case ENOTDIR:
+        why =
+            QStringLiteral("nie można utworzyć folderu „%1”").arg(QDir::toNativeSeparators(folder));
+        break;
+    default:
+        why = QString::fromLocal8Bit(std::strerror(error));
+    }
+    return QStringLiteral("Nie można zapisywać dziennika odzyskiwania indeksu „%1”: %2. Praca "
+                          "trwa dalej, ale po awarii programu zmian nie da się odzyskać. Zapis "
+                          "dziennika zostanie wznowiony przy następnym zapisie indeksu.")
+        .arg(QDir::toNativeSeparators(indexPath), why);
+}
+
+} // namespace
+
+Journal::Journal(const QString &folder, QObject *parent)
+    : QObject(parent), m_folder(folder), m_sync([this](int error) {
+          // From the sync thread: the failure is handled on the journal's own thread.
+          QMetaObject::invokeMethod(
+              this, [this, error] { fail(error); }, Qt::QueuedConnection);
+      })
+{
+}
+
+Journal::~Journal()
+{
+    if (m_fd >= 0) {
+        m_sync.syncNow();
+        endFile();
+    }
+}
+
+void Journal::start(const QString &indexPath, const IndexDocument &document,
+                    const JournalFingerprint &indexFile)
+{
+    if (!m_path.isEmpty())
+        discard();
+    m_indexPath = indexPath;
+    m_path = QDir(m_folder).filePath(newJournalFileName(indexPath));
+    if (openFile())
+        writeBase(document, indexFile);
+}
+
+void Journal::restart(const IndexDocument &document, const JournalFingerprint &indexFile)
+{
+    if (m_path.isEmpty())
+        return;
+    if (m_fd < 0) {
+        if (!openFile())
+            return;
+    } else if (::ftruncate(m_fd, 0) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0) {
+        fail(errno);
+        return;
+    }
+    m_failing = false;
+    if (writeBase(document, indexFile))
+        m_reported = false;
+}
+
+bool Journal::openFile()
+{
+    QDir().mkpath(m_folder);
+    // The lock comes before the file, so that no other copy ever sees the file unlocked.
+    if (!m_lock) {
+        auto lock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
+        lock->setStaleLockTime(0);
+        errno = 0;
+        if (!lock->tryLock(0)) {
+            fail(errno ? errno : EACCES);
+            return false;
+        }
+        m_lock = std::move(lock);
+    }
+    m_fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                  0600);
+    if (m_fd < 0) {
+        fail(errno);
+        return false;
+    }
+    m_sync.setFile(m_fd);
+    return true;
+}
+
+bool Journal::writeBase(const IndexDocument &document, const JournalFingerprint &indexFile)
+{
+    m_tags = document.columnTags();
+    m_baseFile = indexFile;
+    m_changes = 0;
+    // A writer of its own: the base is as large as the index, and its buffer goes with it.
+    JournalRecordWriter base;
+    base.begin(RecordType::Base);
+    base.putText(m_indexPath.toUtf8());
+    base.putFingerprint(indexFile);
+    base.putContent(document.kind(), m_tags, document.cells());
+    if (!append(QByteArrayView(JournalFormat::kMagic, JournalFormat::kMagicSize)) ||
+        !append(base.finish()))
+        return false;
+    m_sync.written();
+    return true;
+}
+
+void Journal::record(const IndexChange &change, const IndexDocument &document)
+{
+    if (!isRecording())
+        return;
+    using Type = IndexChange::Type;
+    const uint32_t column = uint32_t(change.column);
+    const uint32_t count = uint32_t(change.count);
+    switch (change.type) {
+    case Type::Cell:
+        // A tag changed since must come first: the cell's record names its column's tag.
+        recordTagsIfChanged(document);
+        m_writer.begin(RecordType::Cell);
+        m_writer.putU32(uint32_t(change.row));
+        m_writer.putU32(column);
+        m_writer.putI32(change.tag);
+        m_writer.putText(change.after);
+        break;
+    case Type::RowsInserted:
+    case Type::RowsRemoved:
+        m_writer.begin(change.type == Type::RowsInserted ? RecordType::RowsInserted
+                                                         : RecordType::RowsRemoved);
+        m_writer.putU32(uint32_t(change.row));
+        m_writer.putU32(count);
+        break;
+    case Type::ContentReplaced:
+        m_tags = document.columnTags();
+        m_writer.begin(RecordType::ContentReplaced);
+        m_writer.putContent(document.kind(), m_tags, document.cells());
+        break;
+    case Type::ColumnsInserted: {
+        const int *added = document.columnTags().data() + change.column;
+        m_tags.insert(m_tags.begin() + change.column, added, added + change.count);
+        m_writer.begin(RecordType::ColumnsInserted);
+        m_writer.putU32(column);
+        m_writer.putU32(count);
+        m_writer.putTags(added, size_t(change.count));
+        break;
+    }
+    case Type::ColumnsRemoved:
+        m_tags.erase(m_tags.begin() + change.column, m_tags.begin() + change.column + change.count);
+        m_writer.begin(RecordType::ColumnsRemoved);
+        m_writer.putU32(column);
+        m_writer.putU32(count);
+        break;
+    case Type::ColumnMoved: {
+        const auto from = m_tags.begin() + change.column;
+        const auto to = m_tags.begin() + change.to;
+        if (change.column < change.to)
+            std::rotate(from, from + 1, to + 1);
+        else
+            std::rotate(to, from, from + 1);
+        m_writer.begin(RecordType::ColumnMoved);
+        m_writer.putU32(column);
+        m_writer.putU32(uint32_t(change.to));
+        break;
+    }
+    }
+    appendRecord();
+    if (change.type == Type::ContentReplaced)
+        m_writer = {}; // its buffer was as large as the index
+    else if (change.type != Type::Cell)
+        recordTagsIfChanged(document);
+}
+
+void Journal::recordTagsIfChanged(const IndexDocument &document)
+{
+    if (m_tags == document.columnTags())
+        return;
+    m_tags = document.columnTags();
+    m_writer.begin(RecordType::ColumnTags);
+    m_writer.putTags(m_tags.data(), m_tags.size());
+    appendRecord();
+}
+
+void Journal::appendRecord()
+{
+    if (!isRecording() || !append(m_writer.finish()))
+        return;
+    ++m_changes;
+    m_sync.written();
+}
+
+bool Journal::append(QByteArrayView bytes)
+{
+    for (const char *p = bytes.data(), *end = p + bytes.size(); p != end;) {
+        const ssize_t written = ::write(m_fd, p, size_t(end - p));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            fail(written < 0 ? errno : ENOSPC);
+            return false;
+        }
+        p += written;
+    }
+    return true;
+}
+
+void Journal::fail(int error)
+{
+    if (m_path.isEmpty())
+        return; // a late report about a journal already closed
+    m_failing = true;
+    if (m_reported)
+        return;
+    m_reported = true;
+    const QString reason = failureReason(m_indexPath, m_folder, error);
+    // Never from inside the change being recorded: the user is told from the event loop.
+    QMetaObject::invokeMethod(
+        this, [this, reason] { emit failed(reason); }, Qt::QueuedConnection);
+}
+
+void Journal::endFile()
+{
+    m_sync.setFile(-1);
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+void Journal::close()
+{
+    if (m_path.isEmpty())
+        return;
+    endFile();
+    QFile::remove(m_path);
+    forget();
+}
+
+void Journal::discard()
+{
+    if (m_path.isEmpty())
+        return;
+    // Nothing the file on disk lacks: nothing to keep.
+    if (m_changes == 0 && JournalFingerprint::ofFile(m_indexPath) == m_baseFile) {
+        close();
+        return;
+    }
+    m_sync.syncNow();
+    endFile();
+    QFile::rename(m_path, discardedJournalPath(m_path, QDateTime::currentDateTime()));
+    forget();
+}
+
+void Journal::forget()
+{
+    m_lock.reset();
+    m_path.clear();
+    m_indexPath.clear();
+    m_changes = 0;
+    m_failing = false;
+    m_reported = false;
+}

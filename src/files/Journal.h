@@ -1,0 +1,81 @@
+#pragma once
+
+#include "files/JournalFingerprint.h"
+#include "files/JournalFormat.h"
+#include "files/JournalSync.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class IndexDocument;
+class QLockFile;
+struct IndexChange;
+
+// The recovery journal of the open index: the content it started from, then every change
+// of the index, each handed to the system as it is made and made durable within a second on
+// a thread of its own. A failed write never stops the program: the journal says so once
+// (failed) and stops writing until restart().
+class Journal : public QObject {
+    Q_OBJECT
+public:
+    // Journals are written to `folder` (made when missing).
+    explicit Journal(const QString &folder, QObject *parent = nullptr);
+    // Leaves the journal on disk, unclosed: the next start offers it for recovery.
+    ~Journal() override;
+
+    // Begins the journal of the index at `indexPath` from the document's content, which is
+    // what `indexFile` describes on disk (the bytes as opened or saved, or absent for a new
+    // index). A journal still open is discarded first.
+    void start(const QString &indexPath, const IndexDocument &document,
+               const JournalFingerprint &indexFile);
+    // After a successful save: begins afresh from the saved content; after a failure, tries
+    // writing again.
+    void restart(const IndexDocument &document, const JournalFingerprint &indexFile);
+    // Connect to IndexDocument::changed.
+    void record(const IndexChange &change, const IndexDocument &document);
+    // The index is closed with everything saved: the journal is removed.
+    void close();
+    // The index is closed unsaved: the journal is kept as a discarded one for 30 days, or
+    // removed when it holds no change.
+    void discard();
+
+    bool isRecording() const { return m_fd >= 0 && !m_failing; }
+    QString filePath() const { return m_path; }
+    // Changes recorded since the journal began or last restarted.
+    qint64 changeCount() const { return m_changes; }
+    // Syncs to disk done so far.
+    uint64_t syncCount() const { return m_sync.syncCount(); }
+
+signals:
+    // In Polish, naming the index file: why recovery is off. Delivered from the event loop,
+    // once until a restart succeeds.
+    void failed(const QString &reason);
+
+private:
+    bool openFile();
+    bool writeBase(const IndexDocument &document, const JournalFingerprint &indexFile);
+    bool append(QByteArrayView bytes);
+    void appendRecord();
+    void recordTagsIfChanged(const IndexDocument &document);
+    void fail(int error);
+    void endFile();
+    void forget();
+
+    QString m_folder;
+    QString m_indexPath;
+    QString m_path;
+    std::unique_ptr<QLockFile> m_lock;
+    int m_fd = -1;
+    bool m_failing = false;
+    bool m_reported = false; // the failure was told and no restart succeeded since
+    JournalFingerprint m_baseFile;
+    qint64 m_changes = 0;
+    // The tags as the journal has them: a tag change that the document did not report
+    // shows as a difference here.
+    std::vector<int> m_tags;
+    JournalRecordWriter m_writer;
+    JournalSync m_sync;
+};

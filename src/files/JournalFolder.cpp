@@ -1,0 +1,218 @@
+#include "files/JournalFolder.h"
+
+#include "files/JournalFingerprint.h"
+#include "files/JournalFormat.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+const QString kOpenSuffix = QStringLiteral(".journal");
+const QString kDiscardedSuffix = QStringLiteral(".discarded");
+const QString kLockSuffix = QStringLiteral(".lock");
+// Room left in a file name of 255 bytes for the stamps.
+constexpr qsizetype kMaxEncodedPath = 180;
+
+bool keptInName(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           QByteArrayView("._-+,() ").contains(c) || uchar(c) >= 0x80;
+}
+
+QByteArray encodedForName(const QString &text)
+{
+    QByteArray encoded;
+    for (const char c : text.toUtf8()) {
+        if (keptInName(c))
+            encoded.append(c);
+        else
+            encoded.append('%').append(QByteArray::number(uchar(c), 16).rightJustified(2, '0'));
+    }
+    return encoded;
+}
+
+// What a journal's first record says, and how many sound records follow it.
+struct JournalHead {
+    bool readable = false;
+    QString indexPath;
+    JournalFingerprint baseFile;
+    qint64 changes = 0;
+};
+
+JournalHead readHead(const QString &journalPath)
+{
+    JournalHead head;
+    const std::optional<QByteArray> bytes = readFileBytes(journalPath);
+    if (!bytes)
+        return head;
+    JournalScanner scanner(*bytes);
+    JournalRecord record;
+    QByteArrayView path;
+    if (!scanner.next(record) || record.type != JournalFormat::RecordType::Base)
+        return head;
+    JournalPayloadReader base(record.payload);
+    if (!base.getText(path) || !base.getFingerprint(head.baseFile))
+        return head;
+    head.readable = true;
+    head.indexPath = QString::fromUtf8(path);
+    while (scanner.next(record))
+        ++head.changes;
+    return head;
+}
+
+bool isDiscarded(const QString &path)
+{
+    return path.endsWith(kDiscardedSuffix);
+}
+
+// When a discarded journal was discarded, from its name; its last change when the name
+// does not say.
+QDateTime discardedAt(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype stamp = name.lastIndexOf(QLatin1Char('~'));
+    bool ok = false;
+    const qint64 msecs =
+        name.mid(stamp + 1, name.size() - stamp - 1 - kDiscardedSuffix.size()).toLongLong(&ok, 36);
+    return stamp >= 0 && ok ? QDateTime::fromMSecsSinceEpoch(msecs)
+                            : QFileInfo(path).lastModified();
+}
+
+// Journals of the folder, open and discarded.
+QStringList journalsIn(const QString &folder)
+{
+    QStringList paths;
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList({QLatin1Char('*') + kOpenSuffix, QLatin1Char('*') + kDiscardedSuffix},
+                      QDir::Files | QDir::Hidden);
+    for (const QString &name : names)
+        paths.append(dir.filePath(name));
+    return paths;
+}
+
+// Holds an open journal's lock for as long as it lives, when no running copy holds it.
+class JournalClaim {
+public:
+    explicit JournalClaim(const QString &journalPath) : m_lock(journalPath + kLockSuffix)
+    {
+        // Only a lock whose copy has ended is stale: a running copy may keep its index open
+        // for days.
+        m_lock.setStaleLockTime(0);
+        m_held = isDiscarded(journalPath) || m_lock.tryLock(0);
+    }
+    bool held() const { return m_held; }
+
+private:
+    QLockFile m_lock;
+    bool m_held;
+};
+
+} // namespace
+
+QString defaultJournalFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+           QStringLiteral("/dzienniki");
+}
+
+QString newJournalFileName(const QString &indexPath)
+{
+    static std::atomic<unsigned> made{0};
+    QByteArray encoded = encodedForName(indexPath);
+    if (encoded.size() > kMaxEncodedPath) {
+        const QByteArray hash =
+            QCryptographicHash::hash(indexPath.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+        encoded = hash + '-' + encodedForName(QFileInfo(indexPath).fileName().left(60));
+    }
+    const QString stamp = QStringLiteral("~%1-%2-%3")
+                              .arg(QString::number(QDateTime::currentMSecsSinceEpoch(), 36),
+                                   QString::number(QCoreApplication::applicationPid(), 36),
+                                   QString::number(made++, 36));
+    return QString::fromUtf8(encoded) + stamp + kOpenSuffix;
+}
+
+QString discardedJournalPath(const QString &journalPath, const QDateTime &when)
+{
+    QString base = journalPath;
+    if (base.endsWith(kOpenSuffix))
+        base.chop(kOpenSuffix.size());
+    return base + QLatin1Char('~') + QString::number(when.toMSecsSinceEpoch(), 36) +
+           kDiscardedSuffix;
+}
+
+bool isJournalInUse(const QString &journalPath)
+{
+    return !JournalClaim(journalPath).held();
+}
+
+std::vector<RecoverableJournal> recoverableJournals(const QString &folder)
+{
+    std::vector<RecoverableJournal> found;
+    for (const QString &path : journalsIn(folder)) {
+        const JournalClaim claim(path);
+        if (!claim.held())
+            continue;
+        const JournalHead head = readHead(path);
+        if (!head.readable)
+            continue;
+        const bool changed = JournalFingerprint::ofFile(head.indexPath) != head.baseFile;
+        const bool discarded = isDiscarded(path);
+        if (!discarded && head.changes == 0 && !changed)
+            continue;
+        RecoverableJournal journal;
+        journal.journalPath = path;
+        journal.indexPath = head.indexPath;
+        journal.lastChange = QFileInfo(path).lastModified();
+        journal.changes = head.changes;
+        journal.indexFileChanged = changed;
+        journal.discarded = discarded;
+        if (discarded)
+            journal.discardedAt = discardedAt(path);
+        found.push_back(journal);
+    }
+    std::sort(found.begin(), found.end(),
+              [](const auto &a, const auto &b) { return a.lastChange > b.lastChange; });
+    return found;
+}
+
+void removeExpiredJournals(const QString &folder, const QDateTime &now)
+{
+    for (const QString &path : journalsIn(folder)) {
+        if (isDiscarded(path)) {
+            if (discardedAt(path).daysTo(now) > kDiscardedJournalDays)
+                QFile::remove(path);
+            continue;
+        }
+        const JournalClaim claim(path);
+        if (!claim.held())
+            continue;
+        const JournalHead head = readHead(path);
+        if (!head.readable ||
+            (head.changes == 0 && JournalFingerprint::ofFile(head.indexPath) == head.baseFile))
+            QFile::remove(path);
+    }
+}
+
+bool removeJournal(const QString &journalPath)
+{
+    const JournalClaim claim(journalPath);
+    return claim.held() && QFile::remove(journalPath);
+}
+
+bool discardJournal(const QString &journalPath, const QDateTime &when)
+{
+    if (isDiscarded(journalPath))
+        return true;
+    const JournalClaim claim(journalPath);
+    return claim.held() && QFile::rename(journalPath, discardedJournalPath(journalPath, when));
+}

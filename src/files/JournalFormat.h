@@ -1,0 +1,120 @@
+#pragma once
+
+#include "files/JournalFingerprint.h"
+#include "model/CellTable.h"
+#include "model/IndexKind.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The journal file: the magic bytes, then records. A record is the size of its type and
+// payload (u32), the CRC-32C of that size, type and payload (u32), the type (one byte) and the
+// payload; numbers are little-endian. The first record is the base: the index file's path,
+// the fingerprint of that file, and the whole content the journal starts from. Every later
+// record is one change of the index, in the order they were made.
+namespace JournalFormat {
+
+inline constexpr char kMagic[] = "WPJRNL01";
+inline constexpr qsizetype kMagicSize = sizeof(kMagic) - 1;
+inline constexpr qsizetype kRecordHeaderSize = 8;
+
+enum class RecordType : uint8_t {
+    Base = 1,        // path, fingerprint, content
+    Cell,            // row, column, tag, text
+    RowsInserted,    // row, count
+    RowsRemoved,     // row, count
+    ContentReplaced, // content
+    ColumnsInserted, // column, count, the tag of each new column
+    ColumnsRemoved,  // column, count
+    ColumnMoved,     // from, to
+    ColumnTags,      // the tag of every column
+};
+
+} // namespace JournalFormat
+
+// All the bytes of a file; nullopt when it cannot be read.
+std::optional<QByteArray> readFileBytes(const QString &path);
+
+// An index's content as a journal holds it: kind, the tag (catalogue number) of each table
+// column in table order, and the cells.
+struct IndexContent {
+    IndexKind kind = IndexKind::None;
+    std::vector<int> tags;
+    CellTable cells;
+};
+
+// Builds one record at a time in a buffer kept between records.
+class JournalRecordWriter {
+public:
+    void begin(JournalFormat::RecordType type);
+    void putU32(uint32_t value);
+    void putI32(int32_t value) { putU32(uint32_t(value)); }
+    void putI64(int64_t value);
+    void putText(QByteArrayView text);
+    void putTags(const int *tags, size_t count);
+    void putFingerprint(const JournalFingerprint &fingerprint);
+    void putContent(IndexKind kind, const std::vector<int> &tags, const CellTable &cells);
+    // The finished record, size and checksum filled in; valid until the next begin().
+    QByteArrayView finish();
+
+private:
+    void putVarint(uint32_t value);
+    QByteArray m_bytes;
+};
+
+// Reads a record's payload; every read says whether the payload held it.
+class JournalPayloadReader {
+public:
+    explicit JournalPayloadReader(QByteArrayView payload) : m_payload(payload) {}
+    bool getU32(uint32_t &value);
+    bool getI32(int32_t &value);
+    bool getI64(int64_t &value);
+    bool getText(QByteArrayView &text);
+    bool getTags(size_t count, std::vector<int> &tags);
+    bool getFingerprint(JournalFingerprint &fingerprint);
+    // A content as putContent wrote it; the cells get texts of their own.
+    bool getContent(IndexContent &content);
+    bool atEnd() const { return m_position == m_payload.size(); }
+
+private:
+    bool getVarint(uint32_t &value);
+    QByteArrayView m_payload;
+    qsizetype m_position = 0;
+};
+
+// How the records of a journal came to an end.
+enum class JournalEnd {
+    Complete, // every byte belongs to a sound record
+    TornTail, // the last record was cut short, as by a crash while it was written
+    Damaged,  // a record in the middle fails its check; nothing after it is used
+};
+
+struct JournalRecord {
+    JournalFormat::RecordType type;
+    QByteArrayView payload;
+};
+
+// Walks the records of a journal's bytes, checking each one.
+class JournalScanner {
+public:
+    explicit JournalScanner(QByteArrayView file);
+    bool hasMagic() const { return m_hasMagic; }
+    // The next sound record; false at the end of the sound ones.
+    bool next(JournalRecord &record);
+    // Why next() gave false.
+    JournalEnd end() const { return m_end; }
+    // Calls a sound record a fault after all (it is whole but makes no sense).
+    void markDamaged() { m_end = JournalEnd::Damaged; }
+
+private:
+    JournalEnd badRecordAt(qsizetype position, qsizetype recordEnd) const;
+    QByteArrayView m_file;
+    qsizetype m_position = 0;
+    bool m_hasMagic = false;
+    JournalEnd m_end = JournalEnd::Complete;
+};

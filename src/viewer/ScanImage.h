@@ -5,7 +5,7 @@
 
 struct FIBITMAP;
 
-// The decoded scan shown in the view, owned by the main window. It holds at most one
+// The decoded scan shown in the view, owned by the scan viewer. It holds at most one
 // bitmap: 24 bits per pixel, blue-green-red, its rows stored top row first (turned once at
 // load from the decoder's bottom-up order so that drawing can wrap them without copying).
 class ScanImage {

@@ -6,6 +6,13 @@ IndexDocument::IndexDocument(QObject *parent) : QObject(parent)
 {
 }
 
+template <typename Mutation> void IndexDocument::make(IndexChange &change, Mutation mutation)
+{
+    emit aboutToChange(change);
+    mutation();
+    emit changed(change);
+}
+
 int IndexDocument::columnWithTag(int tag) const
 {
     const auto found = std::find(m_tags.begin(), m_tags.end(), tag);
@@ -29,9 +36,7 @@ void IndexDocument::setCell(int row, int column, QByteArrayView text)
     // The new text may lie in the table's own store, which setting a cell can move.
     const QByteArray after = text.toByteArray();
     change.after = after;
-    emit aboutToChange(change);
-    m_cells.setCell(row, column, after);
-    emit changed(change);
+    make(change, [&] { m_cells.setCell(row, column, after); });
 }
 
 void IndexDocument::insertRows(int at, int count)
@@ -41,9 +46,7 @@ void IndexDocument::insertRows(int at, int count)
     IndexChange change{IndexChange::Type::RowsInserted};
     change.row = at;
     change.count = count;
-    emit aboutToChange(change);
-    m_cells.insertRows(at, count);
-    emit changed(change);
+    make(change, [&] { m_cells.insertRows(at, count); });
 }
 
 void IndexDocument::removeRows(int at, int count)
@@ -59,22 +62,24 @@ void IndexDocument::removeRows(int at, int count)
         for (int c = 0; c < columnCount(); ++c)
             if (const QByteArrayView text = m_cells.cell(at + r, c); !text.isEmpty())
                 removed.setCell(r, c, text);
-    emit aboutToChange(change);
-    m_cells.removeRows(at, count);
-    change.removedRows = &removed;
-    emit changed(change);
+    make(change, [&] {
+        m_cells.removeRows(at, count);
+        change.removedRows = &removed;
+    });
 }
 
 void IndexDocument::replaceContent(IndexKind kind, CellTable cells, std::vector<int> tags)
 {
     tags.resize(size_t(cells.columnCount()), 0);
     IndexChange change{IndexChange::Type::ContentReplaced};
-    emit aboutToChange(change);
-    CellTable previous = std::exchange(m_cells, std::move(cells));
-    m_tags = std::move(tags);
-    m_kind = kind;
-    change.previous = &previous;
-    emit changed(change);
+    // Kept until the report of the change is handled.
+    CellTable previous;
+    make(change, [&] {
+        previous = std::exchange(m_cells, std::move(cells));
+        m_tags = std::move(tags);
+        m_kind = kind;
+        change.previous = &previous;
+    });
 }
 
 void IndexDocument::insertColumns(int at, int count)
@@ -84,10 +89,10 @@ void IndexDocument::insertColumns(int at, int count)
     IndexChange change{IndexChange::Type::ColumnsInserted};
     change.column = at;
     change.count = count;
-    emit aboutToChange(change);
-    m_cells.insertColumns(at, count);
-    m_tags.insert(m_tags.begin() + at, size_t(count), 0);
-    emit changed(change);
+    make(change, [&] {
+        m_cells.insertColumns(at, count);
+        m_tags.insert(m_tags.begin() + at, size_t(count), 0);
+    });
 }
 
 void IndexDocument::removeColumns(int at, int count)
@@ -97,10 +102,10 @@ void IndexDocument::removeColumns(int at, int count)
     IndexChange change{IndexChange::Type::ColumnsRemoved};
     change.column = at;
     change.count = count;
-    emit aboutToChange(change);
-    m_cells.removeColumns(at, count);
-    m_tags.erase(m_tags.begin() + at, m_tags.begin() + at + count);
-    emit changed(change);
+    make(change, [&] {
+        m_cells.removeColumns(at, count);
+        m_tags.erase(m_tags.begin() + at, m_tags.begin() + at + count);
+    });
 }
 
 void IndexDocument::moveColumn(int from, int to)
@@ -110,12 +115,12 @@ void IndexDocument::moveColumn(int from, int to)
     IndexChange change{IndexChange::Type::ColumnMoved};
     change.column = from;
     change.to = to;
-    emit aboutToChange(change);
-    m_cells.moveColumn(from, to);
-    const int tag = m_tags[size_t(from)];
-    m_tags.erase(m_tags.begin() + from);
-    m_tags.insert(m_tags.begin() + to, tag);
-    emit changed(change);
+    make(change, [&] {
+        m_cells.moveColumn(from, to);
+        const int tag = m_tags[size_t(from)];
+        m_tags.erase(m_tags.begin() + from);
+        m_tags.insert(m_tags.begin() + to, tag);
+    });
 }
 
 void IndexDocument::setColumnTag(int column, int tag)

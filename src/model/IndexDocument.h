@@ -48,6 +48,8 @@ signals:
 
 private:
     bool hasCell(int row, int column) const;
+    // Reports the change before and after the mutation makes it.
+    template <typename Mutation> void make(IndexChange &change, Mutation mutation);
 
     IndexKind m_kind = IndexKind::None;
     CellTable m_cells;

@@ -87,6 +87,33 @@ void RegisterChecks::rowsInserted(const CheckedIndex &index, int at, int count)
         recheckYear(index, year);
 }
 
+// As cellChanged for every cell of the block, each row checked once.
+void RegisterChecks::blockChanged(const CheckedIndex &index, int at, int count, int column,
+                                  int columns)
+{
+    count = std::min(count, rowCount() - at);
+    if (at < 0 || count <= 0)
+        return;
+    syncTags(index);
+    const CheckedColumns &checked = CheckedColumns::of(index.kind());
+    bool keysChanged = false;
+    for (int c = std::max(column, 0); c < column + columns && size_t(c) < m_tags.size(); ++c) {
+        const int tag = m_tags[size_t(c)];
+        keysChanged |= tag == checked.year || tag == checked.actNumber || tag == checked.suffix;
+    }
+    std::vector<int> years;
+    for (int row = at; keysChanged && row < at + count; ++row) {
+        const std::vector<int> affected = refreshActKey(index, row);
+        years.insert(years.end(), affected.begin(), affected.end());
+    }
+    for (int row = at; row <= at + count && row < rowCount(); ++row)
+        recheckRow(index, row);
+    std::sort(years.begin(), years.end());
+    years.erase(std::unique(years.begin(), years.end()), years.end());
+    for (const int year : years)
+        recheckYear(index, year);
+}
+
 void RegisterChecks::rowsRemoved(const CheckedIndex &index, int at, int count)
 {
     count = std::min(count, rowCount() - at);
@@ -127,6 +154,10 @@ void RegisterChecks::apply(const IndexChange &change, const CheckedIndex &index)
         break;
     case IndexChange::Type::RowsRemoved:
         rowsRemoved(index, change.row, change.count);
+        break;
+    case IndexChange::Type::Block:
+        blockChanged(index, change.row, change.count, change.column,
+                     change.blockAfter->columnCount());
         break;
     case IndexChange::Type::ColumnMoved:
         columnsMoved(index);

@@ -39,6 +39,7 @@ public:
     void cellChanged(const CheckedIndex &index, int row, int column);
     void rowsInserted(const CheckedIndex &index, int at, int count);
     void rowsRemoved(const CheckedIndex &index, int at, int count);
+    void blockChanged(const CheckedIndex &index, int at, int count, int column, int columns);
     // The table's columns were moved: the problems follow their cells.
     void columnsMoved(const CheckedIndex &index);
     // Any change the open index reports, once it is made.

@@ -153,6 +153,17 @@ void Journal::record(const IndexChange &change, const IndexDocument &document)
         m_writer.putI32(change.tag);
         m_writer.putText(change.after);
         break;
+    case Type::Block: {
+        recordTagsIfChanged(document);
+        const auto tags = m_tags.begin() + change.column;
+        m_writer.begin(RecordType::Block);
+        m_writer.putU32(uint32_t(change.row));
+        m_writer.putU32(column);
+        m_writer.putContent(IndexKind::None,
+                            std::vector<int>(tags, tags + change.blockAfter->columnCount()),
+                            *change.blockAfter);
+        break;
+    }
     case Type::RowsInserted:
     case Type::RowsRemoved:
         m_writer.begin(change.type == Type::RowsInserted ? RecordType::RowsInserted
@@ -196,7 +207,7 @@ void Journal::record(const IndexChange &change, const IndexDocument &document)
     appendRecord();
     if (change.type == Type::ContentReplaced)
         m_writer = {}; // its buffer was as large as the index
-    else if (change.type != Type::Cell)
+    else if (change.type != Type::Cell && change.type != Type::Block)
         recordTagsIfChanged(document);
 }
 

@@ -33,6 +33,7 @@ enum class RecordType : uint8_t {
     ColumnsRemoved,  // column, count
     ColumnMoved,     // from, to
     ColumnTags,      // the tag of every column
+    Block,           // row, column, content: the block's cells and the tags of its columns
 };
 
 } // namespace JournalFormat

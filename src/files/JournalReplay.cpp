@@ -78,6 +78,18 @@ bool apply(IndexContent &content, const JournalRecord &record)
         return true;
     case RecordType::ColumnTags:
         return in.getTags(size_t(columns), tags) && in.atEnd();
+    case RecordType::Block: {
+        IndexContent block;
+        if (!in.getU32(a) || !in.getU32(b) || !in.getContent(block) || !in.atEnd() ||
+            block.kind != IndexKind::None || !fits(a, uint32_t(block.cells.rowCount()), rows) ||
+            !fits(b, uint32_t(block.cells.columnCount()), columns) ||
+            !std::equal(block.tags.begin(), block.tags.end(), tags.begin() + b))
+            return false;
+        for (int r = 0; r < block.cells.rowCount(); ++r)
+            for (int c = 0; c < block.cells.columnCount(); ++c)
+                cells.setCell(int(a) + r, int(b) + c, block.cells.cell(r, c));
+        return true;
+    }
     case RecordType::Base:
         break;
     }

@@ -54,6 +54,7 @@ void IndexGridModel::documentAboutToChange(const IndexChange &change)
     using Type = IndexChange::Type;
     switch (change.type) {
     case Type::Cell:
+    case Type::Block:
         break;
     case Type::RowsInserted:
         beginInsertRows({}, change.row, change.row + change.count - 1);
@@ -87,6 +88,12 @@ void IndexGridModel::documentChanged(const IndexChange &change)
         emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
         break;
     }
+    case Type::Block:
+        emit dataChanged(index(change.row, change.column),
+                         index(change.row + change.blockAfter->rowCount() - 1,
+                               change.column + change.blockAfter->columnCount() - 1),
+                         {Qt::DisplayRole, Qt::EditRole});
+        break;
     case Type::RowsInserted:
         endInsertRows();
         break;

@@ -16,6 +16,7 @@ struct IndexChange {
         ColumnsInserted, // column, count: empty columns at column
         ColumnsRemoved,  // column, count
         ColumnMoved,     // column (from), to
+        Block,           // row, column: top left; blockBefore, blockAfter: its cells
     };
     Type type;
     int row = -1;
@@ -28,11 +29,14 @@ struct IndexChange {
     // Valid only while the report is being handled, and only once the change is made.
     const CellTable *removedRows = nullptr;
     const CellTable *previous = nullptr;
+    // A block's cells as they were and as they are, both of its size; valid in both reports.
+    const CellTable *blockBefore = nullptr;
+    const CellTable *blockAfter = nullptr;
 
     // The index's content changed, not only the shape of its table.
     bool changesContent() const
     {
         return type == Type::Cell || type == Type::RowsInserted || type == Type::RowsRemoved ||
-               type == Type::ContentReplaced;
+               type == Type::ContentReplaced || type == Type::Block;
     }
 };

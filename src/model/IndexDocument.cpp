@@ -56,15 +56,44 @@ void IndexDocument::removeRows(int at, int count)
     IndexChange change{IndexChange::Type::RowsRemoved};
     change.row = at;
     change.count = count;
-    CellTable removed(columnCount());
-    removed.insertRows(0, count);
-    for (int r = 0; r < count; ++r)
-        for (int c = 0; c < columnCount(); ++c)
-            if (const QByteArrayView text = m_cells.cell(at + r, c); !text.isEmpty())
-                removed.setCell(r, c, text);
+    const CellTable removed = copyBlock(at, 0, count, columnCount());
     make(change, [&] {
         m_cells.removeRows(at, count);
         change.removedRows = &removed;
+    });
+}
+
+CellTable IndexDocument::copyBlock(int row, int column, int rows, int columns) const
+{
+    CellTable block(columns);
+    block.insertRows(0, rows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            if (const QByteArrayView text = m_cells.cell(row + r, column + c); !text.isEmpty())
+                block.setCell(r, c, text);
+    return block;
+}
+
+void IndexDocument::setBlock(int row, int column, const CellTable &block)
+{
+    const int rows = block.rowCount();
+    const int columns = block.columnCount();
+    if (row < 0 || column < 0 || rows < 1 || columns < 1 || row + rows > rowCount() ||
+        column + columns > columnCount())
+        return;
+    IndexChange change{IndexChange::Type::Block};
+    change.row = row;
+    change.column = column;
+    change.count = rows;
+    const CellTable before = copyBlock(row, column, rows, columns);
+    change.blockBefore = &before;
+    change.blockAfter = &block;
+    make(change, [&] {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                if (const QByteArrayView text = block.cell(r, c);
+                    m_cells.cell(row + r, column + c) != text)
+                    m_cells.setCell(row + r, column + c, text);
     });
 }
 

@@ -32,6 +32,11 @@ public:
     void setCell(int row, int column, QByteArrayView text);
     void insertRows(int at, int count);
     void removeRows(int at, int count);
+    // The block's cells written at (row, column), as one change; a block reaching past the
+    // table changes nothing.
+    void setBlock(int row, int column, const CellTable &block);
+    // The cells of the rectangle at (row, column) as a table of their own.
+    CellTable copyBlock(int row, int column, int rows, int columns) const;
     // A whole new index: its kind, its cells and the tag of each of their columns.
     void replaceContent(IndexKind kind, CellTable cells, std::vector<int> tags);
 

@@ -68,6 +68,16 @@ private:
             m_cells.removeRows(change.row, change.count);
             log << QStringLiteral("removed %1").arg(change.row);
             break;
+        case Type::Block:
+            for (int r = 0; r < change.blockAfter->rowCount(); ++r)
+                for (int c = 0; c < change.blockAfter->columnCount(); ++c) {
+                    QCOMPARE(change.blockBefore->cell(r, c),
+                             m_cells.cell(change.row + r, change.column + c));
+                    m_cells.setCell(change.row + r, change.column + c,
+                                    change.blockAfter->cell(r, c));
+                }
+            log << QStringLiteral("block %1 %2").arg(change.row).arg(change.column);
+            break;
         case Type::ContentReplaced:
             QVERIFY(change.previous);
             QCOMPARE(change.previous->rowCount(), m_cells.rowCount());

@@ -106,6 +106,12 @@ void randomEdit(IndexDocument &document, QRandomGenerator &random)
         std::iota(tags.begin(), tags.end(), 1);
         std::shuffle(tags.begin(), tags.end(), random);
         document.replaceContent(kind, randomCells(random, int(tags.size())), tags);
+    } else if (rows > 0 && columns > 0) {
+        const int row = random.bounded(rows);
+        const int column = random.bounded(columns);
+        CellTable block = randomCells(random, 1 + random.bounded(columns - column));
+        if (block.rowCount() > 0 && row + block.rowCount() <= rows)
+            document.setBlock(row, column, block);
     }
 }
 
@@ -189,6 +195,23 @@ void TstJournal::replaysEveryKindOfChange_data()
         d.setColumnTag(1, 1);
         d.setCell(0, 0, "1851");
     });
+    QTest::newRow("block pasted over rows appended for it") << Edit([](IndexDocument &d) {
+        d.insertRows(3, 2);
+        CellTable block(3);
+        block.insertRows(0, 3);
+        block.setCell(0, 0, "Łódź");
+        block.setCell(2, 2, "zob. \"akt 13\"; x");
+        block.setCell(1, 1, QByteArray(300, 'x'));
+        d.setBlock(2, 4, block);
+    });
+    QTest::newRow("block emptied, after tags swapped without a report")
+        << Edit([](IndexDocument &d) {
+               d.setColumnTag(4, 6);
+               d.setColumnTag(5, 5);
+               CellTable empty(2);
+               empty.insertRows(0, 3);
+               d.setBlock(0, 4, empty);
+           });
     QTest::newRow("tag set without a report, then a row appended") << Edit([](IndexDocument &d) {
         d.setColumnTag(5, 19);
         d.insertRows(3, 1);

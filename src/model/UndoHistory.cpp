@@ -1,0 +1,267 @@
+#include "model/UndoHistory.h"
+
+#include "model/IndexDocument.h"
+
+#include <QScopedValueRollback>
+
+#include <algorithm>
+
+namespace {
+
+std::string textOf(QByteArrayView bytes)
+{
+    return std::string(bytes.data(), size_t(bytes.size()));
+}
+
+size_t heapBytes(const std::string &text)
+{
+    // Texts short enough for the string's own buffer take nothing more.
+    return text.capacity() > std::string().capacity() ? text.capacity() + 1 : 0;
+}
+
+} // namespace
+
+UndoHistory::UndoHistory(IndexDocument &document, QObject *parent)
+    : QObject(parent), m_document(document)
+{
+    connect(&document, &IndexDocument::changed, this, &UndoHistory::documentChanged);
+}
+
+UndoHistory::~UndoHistory() = default;
+
+void UndoHistory::beginStep()
+{
+    ++m_openSteps;
+}
+
+void UndoHistory::endStep()
+{
+    if (m_openSteps == 0)
+        return;
+    if (--m_openSteps == 0)
+        closeStep();
+}
+
+bool UndoHistory::canUndo() const
+{
+    return m_openSteps == 0 && m_done > 0;
+}
+
+bool UndoHistory::canRedo() const
+{
+    return m_openSteps == 0 && m_done < int(m_steps.size());
+}
+
+void UndoHistory::clear()
+{
+    m_records.clear();
+    m_steps.clear();
+    m_done = 0;
+    m_stepHasRecords = false;
+    m_lastPlace = {};
+    emit stateChanged();
+}
+
+size_t UndoHistory::memoryBytes() const
+{
+    size_t bytes = m_records.capacity() * sizeof(Record) + m_steps.capacity() * sizeof(uint32_t);
+    for (const Record &change : m_records) {
+        bytes += heapBytes(change.before) + heapBytes(change.after);
+        for (const auto *cells : {change.cellsBefore.get(), change.cellsAfter.get()})
+            if (cells)
+                bytes += sizeof(CellTable) + cells->memoryBytes();
+    }
+    return bytes;
+}
+
+void UndoHistory::documentChanged(const IndexChange &change)
+{
+    if (m_applying)
+        return;
+    Record made{change.type, change.row, change.column, change.count, {}, {}, {}, {}};
+    switch (change.type) {
+    case IndexChange::Type::Cell:
+        made.before = textOf(change.before);
+        made.after = textOf(change.after);
+        break;
+    case IndexChange::Type::RowsInserted:
+        break;
+    case IndexChange::Type::RowsRemoved:
+        made.cellsBefore = std::make_unique<CellTable>(*change.removedRows);
+        break;
+    case IndexChange::Type::Block:
+        made.cellsBefore = std::make_unique<CellTable>(*change.blockBefore);
+        made.cellsAfter = std::make_unique<CellTable>(*change.blockAfter);
+        break;
+    case IndexChange::Type::ContentReplaced:
+    case IndexChange::Type::ColumnsInserted:
+    case IndexChange::Type::ColumnsRemoved:
+    case IndexChange::Type::ColumnMoved:
+        // Another index, or the same one with other columns: the recorded places are gone.
+        clear();
+        return;
+    }
+    record(std::move(made));
+}
+
+void UndoHistory::record(Record change)
+{
+    if (!m_stepHasRecords) {
+        truncateRedo();
+        m_steps.push_back(uint32_t(m_records.size()));
+        m_stepHasRecords = true;
+    } else if (change.type == IndexChange::Type::Cell) {
+        // The editor sets its cell at every keystroke: the step keeps the first text before
+        // and the last one after.
+        Record &last = m_records.back();
+        if (last.type == IndexChange::Type::Cell && last.row == change.row &&
+            last.column == change.column) {
+            last.after = std::move(change.after);
+            return;
+        }
+    }
+    m_records.push_back(std::move(change));
+    if (m_openSteps == 0)
+        closeStep();
+}
+
+void UndoHistory::truncateRedo()
+{
+    if (m_done == int(m_steps.size()))
+        return;
+    m_records.erase(m_records.begin() + m_steps[size_t(m_done)], m_records.end());
+    m_steps.resize(size_t(m_done));
+}
+
+void UndoHistory::closeStep()
+{
+    if (!m_stepHasRecords)
+        return;
+    m_stepHasRecords = false;
+    const auto first = m_records.begin() + m_steps.back();
+    m_records.erase(std::remove_if(first, m_records.end(),
+                                   [](const Record &change) {
+                                       return change.type == IndexChange::Type::Cell &&
+                                              change.before == change.after;
+                                   }),
+                    m_records.end());
+    if (first == m_records.end()) {
+        m_steps.pop_back();
+    } else if (cancelsAppendedRows()) {
+        m_records.erase(m_records.begin() + m_steps[m_steps.size() - 2], m_records.end());
+        m_steps.resize(m_steps.size() - 2);
+    }
+    m_done = int(m_steps.size());
+    emit stateChanged();
+}
+
+// Rows appended (and filled) by one step and removed by the next, as the grid does with a
+// row it appended and the user left untouched, leave no trace in the history.
+bool UndoHistory::cancelsAppendedRows() const
+{
+    if (m_steps.size() < 2 || m_steps.back() + 1 != m_records.size())
+        return false;
+    const Record &removal = m_records.back();
+    const size_t firstOfPrevious = m_steps[m_steps.size() - 2];
+    const Record &insertion = m_records[firstOfPrevious];
+    if (removal.type != IndexChange::Type::RowsRemoved ||
+        insertion.type != IndexChange::Type::RowsInserted || insertion.row != removal.row ||
+        insertion.count != removal.count)
+        return false;
+    const auto withinRows = [&](const Record &change) {
+        const int rows = change.type == IndexChange::Type::Block ? change.count : 1;
+        return (change.type == IndexChange::Type::Cell ||
+                change.type == IndexChange::Type::Block) &&
+               change.row >= removal.row && change.row + rows <= removal.row + removal.count;
+    };
+    return std::all_of(m_records.begin() + qsizetype(firstOfPrevious) + 1,
+                       m_records.begin() + m_steps.back(), withinRows);
+}
+
+bool UndoHistory::undo()
+{
+    if (!canUndo())
+        return false;
+    const int step = m_done - 1;
+    {
+        const QScopedValueRollback applying(m_applying, true);
+        const size_t first = m_steps[size_t(step)];
+        const size_t end =
+            size_t(step) + 1 < m_steps.size() ? m_steps[size_t(step) + 1] : m_records.size();
+        for (size_t i = end; i-- > first;)
+            apply(m_records[i], false);
+    }
+    m_done = step;
+    m_lastPlace = placeOf(step);
+    emit stateChanged();
+    return true;
+}
+
+bool UndoHistory::redo()
+{
+    if (!canRedo())
+        return false;
+    const int step = m_done;
+    {
+        const QScopedValueRollback applying(m_applying, true);
+        const size_t first = m_steps[size_t(step)];
+        const size_t end =
+            size_t(step) + 1 < m_steps.size() ? m_steps[size_t(step) + 1] : m_records.size();
+        for (size_t i = first; i < end; ++i)
+            apply(m_records[i], true);
+    }
+    m_done = step + 1;
+    m_lastPlace = placeOf(step);
+    emit stateChanged();
+    return true;
+}
+
+void UndoHistory::apply(const Record &change, bool forward)
+{
+    switch (change.type) {
+    case IndexChange::Type::Cell: {
+        const std::string &text = forward ? change.after : change.before;
+        m_document.setCell(change.row, change.column,
+                           QByteArrayView(text.data(), qsizetype(text.size())));
+        break;
+    }
+    case IndexChange::Type::RowsInserted:
+        if (forward)
+            m_document.insertRows(change.row, change.count);
+        else
+            m_document.removeRows(change.row, change.count);
+        break;
+    case IndexChange::Type::RowsRemoved:
+        if (forward) {
+            m_document.removeRows(change.row, change.count);
+        } else {
+            m_document.insertRows(change.row, change.count);
+            m_document.setBlock(change.row, 0, *change.cellsBefore);
+        }
+        break;
+    case IndexChange::Type::Block:
+        m_document.setBlock(change.row, change.column,
+                            forward ? *change.cellsAfter : *change.cellsBefore);
+        break;
+    case IndexChange::Type::ContentReplaced:
+    case IndexChange::Type::ColumnsInserted:
+    case IndexChange::Type::ColumnsRemoved:
+    case IndexChange::Type::ColumnMoved:
+        break; // never recorded
+    }
+}
+
+// The step's first changed cell, or its first changed row when it changed whole rows only.
+UndoHistory::Place UndoHistory::placeOf(int step) const
+{
+    const auto first = m_records.begin() + m_steps[size_t(step)];
+    const auto end = size_t(step) + 1 < m_steps.size()
+                         ? m_records.begin() + m_steps[size_t(step) + 1]
+                         : m_records.end();
+    const auto cell = std::find_if(first, end, [](const Record &change) {
+        return change.type == IndexChange::Type::Cell || change.type == IndexChange::Type::Block;
+    });
+    const Record &place = cell == end ? *first : *cell;
+    const int lastRow = m_document.rowCount() - 1;
+    return {std::clamp(place.row, std::min(0, lastRow), lastRow), cell == end ? -1 : place.column};
+}

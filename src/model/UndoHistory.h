@@ -1,0 +1,99 @@
+#pragma once
+
+#include "model/CellTable.h"
+#include "model/IndexChange.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IndexDocument;
+
+// The undo and redo history of the open index, kept from the document's change reports.
+// A change made while a step is open joins that step; a change made outside any step is a
+// step of its own. Undo and redo make their changes through the document, so that everyone
+// who follows its reports sees them. Rows and columns are the document's, counted from 0.
+class UndoHistory : public QObject {
+    Q_OBJECT
+public:
+    // Keeps a step open for as long as it lives; steps nest, the outermost one counts.
+    class Step {
+    public:
+        explicit Step(UndoHistory &history) : m_history(history) { m_history.beginStep(); }
+        ~Step() { m_history.endStep(); }
+        Step(const Step &) = delete;
+        Step &operator=(const Step &) = delete;
+
+    private:
+        UndoHistory &m_history;
+    };
+
+    // The cell a step concerns, to be made current after undoing or redoing it; column -1
+    // when the step concerns whole rows.
+    struct Place {
+        int row = -1;
+        int column = -1;
+    };
+
+    explicit UndoHistory(IndexDocument &document, QObject *parent = nullptr);
+    ~UndoHistory() override;
+
+    void beginStep();
+    void endStep();
+    bool isStepOpen() const { return m_openSteps > 0; }
+
+    // Refused (false) while a step is open or when there is nothing to undo or redo.
+    bool canUndo() const;
+    bool canRedo() const;
+    bool undo();
+    bool redo();
+    void clear();
+
+    // Where the step last undone or redone took place.
+    Place lastPlace() const { return m_lastPlace; }
+
+    // Steps that can be undone and redone.
+    int undoCount() const { return m_done; }
+    int redoCount() const { return int(m_steps.size()) - m_done; }
+    // Bytes held for the recorded steps.
+    size_t memoryBytes() const;
+
+signals:
+    // What can be undone or redone may have changed.
+    void stateChanged();
+
+private:
+    // One recorded change. Short texts stay inside the record.
+    struct Record {
+        IndexChange::Type type;
+        int row = 0;
+        int column = 0;
+        int count = 0;
+        std::string before;
+        std::string after;
+        // Whole rows removed, or a block's cells before and after.
+        std::unique_ptr<CellTable> cellsBefore;
+        std::unique_ptr<CellTable> cellsAfter;
+    };
+
+    void documentChanged(const IndexChange &change);
+    void record(Record change);
+    void closeStep();
+    bool cancelsAppendedRows() const;
+    void apply(const Record &change, bool forward);
+    Place placeOf(int step) const;
+    void truncateRedo();
+
+    IndexDocument &m_document;
+    // Records of all steps in order; a step is the records from its start to the next one's.
+    std::vector<Record> m_records;
+    std::vector<uint32_t> m_steps; // index of each step's first record
+    int m_done = 0;                // steps that are done; those after them can be redone
+    int m_openSteps = 0;
+    bool m_stepHasRecords = false;
+    bool m_applying = false;
+    Place m_lastPlace;
+};

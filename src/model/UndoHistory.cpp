@@ -186,10 +186,11 @@ bool UndoHistory::undo()
     {
         const QScopedValueRollback applying(m_applying, true);
         const size_t first = m_steps[size_t(step)];
-        const size_t end =
-            size_t(step) + 1 < m_steps.size() ? m_steps[size_t(step) + 1] : m_records.size();
+        const size_t end = stepEnd(step);
+        const std::vector<bool> vanishing = vanishWithInsertedRows(first, end);
         for (size_t i = end; i-- > first;)
-            apply(m_records[i], false);
+            if (!vanishing[i - first])
+                apply(m_records[i], false);
     }
     m_done = step;
     m_lastPlace = placeOf(step);
@@ -205,15 +206,46 @@ bool UndoHistory::redo()
     {
         const QScopedValueRollback applying(m_applying, true);
         const size_t first = m_steps[size_t(step)];
-        const size_t end =
-            size_t(step) + 1 < m_steps.size() ? m_steps[size_t(step) + 1] : m_records.size();
-        for (size_t i = first; i < end; ++i)
+        for (size_t i = first, end = stepEnd(step); i < end; ++i)
             apply(m_records[i], true);
     }
     m_done = step + 1;
     m_lastPlace = placeOf(step);
     emit stateChanged();
     return true;
+}
+
+size_t UndoHistory::stepEnd(int step) const
+{
+    return size_t(step) + 1 < m_steps.size() ? m_steps[size_t(step) + 1] : m_records.size();
+}
+
+// Which records of a step change only cells of rows that the step inserted before them:
+// undoing the step removes those rows, so their cells need not be put back first (a paste
+// past the end of the index would otherwise write its whole block twice).
+std::vector<bool> UndoHistory::vanishWithInsertedRows(size_t first, size_t end) const
+{
+    std::vector<bool> vanishing(end - first, false);
+    const Record *inserted = nullptr;
+    for (size_t i = first; i < end; ++i) {
+        const Record &change = m_records[i];
+        switch (change.type) {
+        case IndexChange::Type::RowsInserted:
+            inserted = &change;
+            break;
+        case IndexChange::Type::Cell:
+        case IndexChange::Type::Block: {
+            const int rows = change.type == IndexChange::Type::Block ? change.count : 1;
+            vanishing[i - first] = inserted && change.row >= inserted->row &&
+                                   change.row + rows <= inserted->row + inserted->count;
+            break;
+        }
+        default:
+            inserted = nullptr; // rows moved: the inserted ones are no longer known
+            break;
+        }
+    }
+    return vanishing;
 }
 
 void UndoHistory::apply(const Record &change, bool forward)
@@ -255,9 +287,7 @@ void UndoHistory::apply(const Record &change, bool forward)
 UndoHistory::Place UndoHistory::placeOf(int step) const
 {
     const auto first = m_records.begin() + m_steps[size_t(step)];
-    const auto end = size_t(step) + 1 < m_steps.size()
-                         ? m_records.begin() + m_steps[size_t(step) + 1]
-                         : m_records.end();
+    const auto end = m_records.begin() + qsizetype(stepEnd(step));
     const auto cell = std::find_if(first, end, [](const Record &change) {
         return change.type == IndexChange::Type::Cell || change.type == IndexChange::Type::Block;
     });

@@ -83,6 +83,8 @@ private:
     void record(Record change);
     void closeStep();
     bool cancelsAppendedRows() const;
+    size_t stepEnd(int step) const;
+    std::vector<bool> vanishWithInsertedRows(size_t first, size_t end) const;
     void apply(const Record &change, bool forward);
     Place placeOf(int step) const;
     void truncateRedo();

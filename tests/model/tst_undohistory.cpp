@@ -207,6 +207,18 @@ void TestUndoHistory::undoAndRedoGoThroughTheDocument()
     // Undoing and redoing record nothing of their own.
     QCOMPARE(history.undoCount(), 1);
     QCOMPARE(history.redoCount(), 1);
+
+    // Cells of rows the step appended go with the rows, unwritten.
+    QVERIFY(history.redo());
+    run(document, history,
+        {"{", "set 0 1 y", "ins 3 2", "block 2 0 p,q/r,s", "block 3 1 t,u/v,w", "}"});
+    reports.clear();
+    QVERIFY(history.undo());
+    QStringList undone;
+    for (const QList<QVariant> &report : reports)
+        undone << QString::number(int(report[0].value<IndexChange>().type));
+    QCOMPARE(undone.join(u' '), "7 2 0"); // block in row 2, the two rows removed, the cell
+    QCOMPARE(textOf(document), "d,e,f/g,h,i/n,,");
 }
 
 void TestUndoHistory::otherIndexOrColumnsClearIt()

@@ -5,4 +5,3 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CellSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CellReplace.cpp
 )
-target_sources(wpisownik_widgets PRIVATE

@@ -42,6 +42,22 @@ ColumnSettingsDialog::ColumnSettingsDialog(IndexKind kind, QWidget *parent)
     m_list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_list->setMinimumSize(kListSize);
 
+    m_tabStops = new QListWidget(m_group);
+    m_tabStops->setObjectName(QStringLiteral("tabStopList"));
+    m_tabStops->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tabStops->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tabStops->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tabStops->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+    // The two lists scroll and select as one.
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, m_tabStops->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(m_tabStops->verticalScrollBar(), &QScrollBar::valueChanged, m_list->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(m_list, &QListWidget::currentRowChanged, m_tabStops,
+            qOverload<int>(&QListWidget::setCurrentRow));
+    connect(m_tabStops, &QListWidget::currentRowChanged, m_list,
+            qOverload<int>(&QListWidget::setCurrentRow));
+
     m_arrows = new UpDownButtons(m_group);
     m_arrows->setObjectName(QStringLiteral("columnArrows"));
     m_arrows->setFixedSize(kArrowsSize);
@@ -54,6 +70,7 @@ ColumnSettingsDialog::ColumnSettingsDialog(IndexKind kind, QWidget *parent)
     groupLayout->setContentsMargins(10, 8, 13, 6);
     groupLayout->setSpacing(9);
     groupLayout->addWidget(m_list);
+    groupLayout->addWidget(m_tabStops);
     groupLayout->addLayout(arrowsColumn);
 
     m_buttons = makeOkCancelButtons(*this);
@@ -99,6 +116,7 @@ void ColumnSettingsDialog::fitListToCaptions()
                        m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
                                                     m_list->verticalScrollBar());
     m_list->setMinimumWidth(qMax(kListSize.width(), needed));
+    m_tabStops->setFixedWidth(m_tabStops->sizeHintForColumn(0) + 2 * m_tabStops->frameWidth() + 4);
     layout()->activate();
 }
 
@@ -106,10 +124,14 @@ void ColumnSettingsDialog::loadList()
 {
     const QScopedValueRollback guard(m_listUpdating, true);
     m_list->clear();
+    m_tabStops->clear();
     for (const ColumnListEntry &entry : columnListInScreenOrder(m_kind)) {
         auto *item = new QListWidgetItem(entry.caption, m_list);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(entry.checked ? Qt::Checked : Qt::Unchecked);
+        auto *tabStop = new QListWidgetItem(QStringLiteral("Tab"), m_tabStops);
+        tabStop->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        tabStop->setCheckState(entry.tabStop ? Qt::Checked : Qt::Unchecked);
     }
     m_list->scrollToTop();
 }
@@ -126,7 +148,8 @@ std::vector<ColumnListEntry> ColumnSettingsDialog::currentList() const
     list.reserve(size_t(m_list->count()));
     for (int row = 0; row < m_list->count(); ++row) {
         const QListWidgetItem *item = m_list->item(row);
-        list.push_back({item->text(), item->checkState() == Qt::Checked});
+        list.push_back({item->text(), item->checkState() == Qt::Checked,
+                        m_tabStops->item(row)->checkState() == Qt::Checked});
     }
     return list;
 }
@@ -141,6 +164,7 @@ void ColumnSettingsDialog::moveSelected(UpDownButtons::Direction direction)
         return;
     const QScopedValueRollback guard(m_listUpdating, true);
     m_list->insertItem(target, m_list->takeItem(row));
+    m_tabStops->insertItem(target, m_tabStops->takeItem(row));
     m_list->setCurrentRow(target);
 }
 

@@ -11,7 +11,8 @@ class QGroupBox;
 class QListWidget;
 class QPushButton;
 
-// The "Kolumny" dialog of one kind of index: which columns are shown and in which order.
+// The "Kolumny" dialog of one kind of index: which columns are shown, in which order, and
+// which ones Tab stops in (the "Tab" mark beside each column).
 // It keeps nothing between showings; the list is rebuilt from the catalogue each time, and
 // only OK takes it back.
 class ColumnSettingsDialog : public QDialog {
@@ -23,6 +24,8 @@ public:
 
     QGroupBox *group() const { return m_group; }
     QListWidget *columnList() const { return m_list; }
+    // Row by row beside the column list: the "Tab" mark of each column.
+    QListWidget *tabStopList() const { return m_tabStops; }
     UpDownButtons *arrows() const { return m_arrows; }
     QDialogButtonBox *buttons() const { return m_buttons; }
     QPushButton *okButton() const { return m_ok; }
@@ -50,6 +53,7 @@ private:
     IndexKind m_kind;
     QGroupBox *m_group;
     QListWidget *m_list;
+    QListWidget *m_tabStops;
     UpDownButtons *m_arrows;
     QDialogButtonBox *m_buttons;
     QPushButton *m_ok;

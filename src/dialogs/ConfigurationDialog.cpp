@@ -48,6 +48,14 @@ ConfigurationDialog::ConfigurationDialog(QWidget *parent) : QDialog(parent)
     m_fillActNumber->setObjectName(QStringLiteral("fillActNumber"));
     m_fillActNumber->setMinimumSize(kActBoxWidth, kRowHeight);
 
+    m_mostFrequent = new QCheckBox(QStringLiteral("Podpowiadaj najczęściej wpisywane"), fields);
+    m_mostFrequent->setObjectName(QStringLiteral("proposeMostFrequent"));
+    m_mostFrequent->setMinimumHeight(kRowHeight);
+
+    m_sharedNames = new QCheckBox(QStringLiteral("Wspólne podpowiedzi imion i nazwisk"), fields);
+    m_sharedNames->setObjectName(QStringLiteral("proposeShared"));
+    m_sharedNames->setMinimumHeight(kRowHeight);
+
     auto *idRow = new QHBoxLayout;
     idRow->setSpacing(6);
     idRow->addWidget(m_idLabel);
@@ -60,6 +68,8 @@ ConfigurationDialog::ConfigurationDialog(QWidget *parent) : QDialog(parent)
     rows->addLayout(idRow);
     rows->addWidget(m_fillYear);
     rows->addWidget(m_fillActNumber);
+    rows->addWidget(m_mostFrequent);
+    rows->addWidget(m_sharedNames);
     rows->addStretch(1);
 
     m_buttons = makeOkCancelButtons(*this);
@@ -79,6 +89,8 @@ ConfigurationDialog::ConfigurationDialog(QWidget *parent) : QDialog(parent)
     setTabOrder(m_cancel, m_idEdit);
     setTabOrder(m_idEdit, m_fillYear);
     setTabOrder(m_fillYear, m_fillActNumber);
+    setTabOrder(m_fillActNumber, m_mostFrequent);
+    setTabOrder(m_mostFrequent, m_sharedNames);
 }
 
 void ConfigurationDialog::showEvent(QShowEvent *event)
@@ -93,6 +105,8 @@ void ConfigurationDialog::showConfiguration(const Configuration &configuration)
     m_idEdit->setText(configuration.indexerId());
     m_fillYear->setChecked(configuration.fillYear());
     m_fillActNumber->setChecked(configuration.fillActNumber());
+    m_mostFrequent->setChecked(configuration.proposeMostFrequent());
+    m_sharedNames->setChecked(configuration.proposeShared());
 }
 
 void ConfigurationDialog::takeConfiguration(Configuration &configuration) const
@@ -100,4 +114,6 @@ void ConfigurationDialog::takeConfiguration(Configuration &configuration) const
     configuration.setIndexerId(m_idEdit->text());
     configuration.setFillYear(m_fillYear->isChecked());
     configuration.setFillActNumber(m_fillActNumber->isChecked());
+    configuration.setProposeMostFrequent(m_mostFrequent->isChecked());
+    configuration.setProposeShared(m_sharedNames->isChecked());
 }

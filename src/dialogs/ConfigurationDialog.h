@@ -9,7 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// "Konfiguracja": the indexer's ID and the two fill options.
+// "Konfiguracja": the indexer's ID, the two fill options and the two proposal options.
 class ConfigurationDialog : public QDialog {
     Q_OBJECT
 public:
@@ -23,6 +23,8 @@ public:
     QLineEdit *idEdit() const { return m_idEdit; }
     QCheckBox *fillYearBox() const { return m_fillYear; }
     QCheckBox *fillActNumberBox() const { return m_fillActNumber; }
+    QCheckBox *mostFrequentBox() const { return m_mostFrequent; }
+    QCheckBox *sharedNamesBox() const { return m_sharedNames; }
     QDialogButtonBox *buttons() const { return m_buttons; } // OK and Cancel along the bottom
     QPushButton *okButton() const { return m_ok; }          // the default button
     QPushButton *cancelButton() const { return m_cancel; }  // also Esc
@@ -35,6 +37,8 @@ private:
     QLineEdit *m_idEdit = nullptr;
     QCheckBox *m_fillYear = nullptr;
     QCheckBox *m_fillActNumber = nullptr;
+    QCheckBox *m_mostFrequent = nullptr;
+    QCheckBox *m_sharedNames = nullptr;
     QDialogButtonBox *m_buttons = nullptr;
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;

@@ -1,7 +1,5 @@
 #include "entry/CompletionStep.h"
 
-#include "entry/NameDictionary.h"
-
 namespace CompletionStep {
 
 namespace {
@@ -23,8 +21,7 @@ bool leavesTextAlone(int qtKey)
 
 } // namespace
 
-std::optional<EditorText> afterKeyRelease(int qtKey, const EditorText &editor,
-                                          const NameDictionary *dictionary)
+std::optional<QString> typedPrefix(int qtKey, const EditorText &editor)
 {
     if (leavesTextAlone(qtKey))
         return std::nullopt;
@@ -33,13 +30,14 @@ std::optional<EditorText> afterKeyRelease(int qtKey, const EditorText &editor,
         return std::nullopt;
     const QString prefix =
         editor.selectionLength != 0 ? editor.text.left(editor.selectionStart) : editor.text;
-    if (prefix.isEmpty() || !dictionary)
+    if (prefix.isEmpty())
         return std::nullopt;
-    const std::optional<QByteArray> entry = FindCompletion(*dictionary, prefix.toUtf8());
-    if (!entry)
-        return std::nullopt;
-    // The typed part keeps its own letter case; only what follows it comes from the entry.
-    const QString rest = QString::fromUtf8(*entry).mid(prefix.size());
+    return prefix;
+}
+
+EditorText proposing(const QString &prefix, const QByteArray &entry)
+{
+    const QString rest = QString::fromUtf8(entry).mid(prefix.size());
     return EditorText{prefix + rest, int(prefix.size()), int(rest.size())};
 }
 

@@ -1,14 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
 
-class NameDictionary;
-
-// The cell editor's completion after a key release: the rest of the first dictionary entry
-// that begins with the typed part goes behind it, selected. Positions and lengths count
-// characters of the editor's text; the dictionary is searched with the prefix's bytes.
+// The cell editor's completion after a key release: the rest of a dictionary entry that
+// begins with the typed part goes behind it, selected. Positions and lengths count characters
+// of the editor's text.
 namespace CompletionStep {
 
 struct EditorText {
@@ -18,10 +17,13 @@ struct EditorText {
     bool operator==(const EditorText &) const = default;
 };
 
-// The editor's new text and selection, or nothing to change: for the keys that remove a
-// proposal or move in the text, a selection over the whole text, an empty prefix, no
-// dictionary (null) or no entry beginning with the prefix.
-std::optional<EditorText> afterKeyRelease(int qtKey, const EditorText &editor,
-                                          const NameDictionary *dictionary);
+// The typed part a proposal goes behind: the text before the selection, or the whole text when
+// nothing is selected. None for the keys that remove a proposal or move in the text, for a
+// selection over the whole text and for an empty typed part.
+std::optional<QString> typedPrefix(int qtKey, const EditorText &editor);
+
+// The typed part followed by the rest of the entry, the rest selected. The typed part keeps
+// its own letter case; only what follows it comes from the entry.
+EditorText proposing(const QString &prefix, const QByteArray &entry);
 
 } // namespace CompletionStep

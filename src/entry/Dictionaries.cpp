@@ -68,6 +68,93 @@ void Dictionaries::ResetDictionaries(IndexKind kind)
 {
     for (const Feed &feed : feedsOf(kind))
         (this->*feed.dictionary).clear();
+    m_givenNames = {};
+    m_surnames = {};
+}
+
+void Dictionaries::learn(IndexKind kind, const QByteArray &key, QByteArrayView text)
+{
+    NameDictionary *dictionary = DictionaryForColumn(kind, key);
+    if (!dictionary)
+        return;
+    Pool *pool = poolOf(kind, dictionary);
+    const bool inStep = pool && pool->kind == kind && pool->all.size() == entriesOf(*pool);
+    dictionary->add(text);
+    if (inStep)
+        pool->all.add(text);
+}
+
+std::vector<QByteArray> Dictionaries::proposals(IndexKind kind, const QByteArray &key,
+                                                QByteArrayView prefix, ProposalOptions options,
+                                                int limit)
+{
+    const NameDictionary *own = DictionaryForColumn(kind, key);
+    if (!own)
+        return {};
+    const ProposalOrder order =
+        options.mostFrequent ? ProposalOrder::MostFrequent : ProposalOrder::Alphabetical;
+    std::vector<QByteArray> texts = own->proposals(prefix, order, limit);
+    Pool *pool = options.shared ? poolOf(kind, own) : nullptr;
+    if (!pool || int(texts.size()) >= limit)
+        return texts;
+    // The own texts are all listed already, so this many pooled ones leave enough others.
+    const int ownCount = int(texts.size());
+    for (QByteArray &text : pooled(*pool).proposals(prefix, order, limit + ownCount)) {
+        if (int(texts.size()) == limit)
+            break;
+        if (std::find(texts.begin(), texts.begin() + ownCount, text) == texts.begin() + ownCount)
+            texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+Dictionaries::Pool *Dictionaries::poolOf(IndexKind kind, const NameDictionary *member)
+{
+    static constexpr NameDictionary Dictionaries::*kGivenNames[] = {&D::BDImiona, &D::BDImionaK,
+                                                                    &D::BDImionaO, &D::BDImionaM};
+    static constexpr NameDictionary Dictionaries::*kSurnames[] = {
+        &D::BDNazwiskaOrg, &D::BDNazwiskaOrgK, &D::BDNazwiskaWsp, &D::BDNazwiskaWspK,
+        &D::BDNazwiskaM};
+    const auto isIn = [this, member](std::span<NameDictionary Dictionaries::*const> group) {
+        return std::any_of(group.begin(), group.end(),
+                           [&](auto dictionary) { return &(this->*dictionary) == member; });
+    };
+    Pool *pool = isIn(kGivenNames) ? &m_givenNames : isIn(kSurnames) ? &m_surnames : nullptr;
+    if (!pool || pool->kind == kind)
+        return pool;
+    // Only the dictionaries the kind uses: a births index never reads the women's ones.
+    const std::span<NameDictionary Dictionaries::*const> group =
+        pool == &m_givenNames ? std::span<NameDictionary Dictionaries::*const>(kGivenNames)
+                              : std::span<NameDictionary Dictionaries::*const>(kSurnames);
+    pool->all.clear();
+    pool->kind = kind;
+    pool->members.clear();
+    for (const Feed &feed : feedsOf(kind))
+        if (NameDictionary *dictionary = &(this->*feed.dictionary);
+            std::find(group.begin(), group.end(), feed.dictionary) != group.end() &&
+            std::find(pool->members.begin(), pool->members.end(), dictionary) ==
+                pool->members.end())
+            pool->members.push_back(dictionary);
+    return pool;
+}
+
+NameDictionary &Dictionaries::pooled(Pool &pool)
+{
+    if (pool.all.size() != entriesOf(pool)) {
+        pool.all.clear();
+        for (const NameDictionary *member : pool.members)
+            member->forEachText(
+                [&pool](QByteArrayView text, qsizetype entries) { pool.all.add(text, entries); });
+    }
+    return pool.all;
+}
+
+qsizetype Dictionaries::entriesOf(const Pool &pool)
+{
+    qsizetype entries = 0;
+    for (const NameDictionary *member : pool.members)
+        entries += member->size();
+    return entries;
 }
 
 void Dictionaries::FillDictionaries(IndexKind kind, const CellTable &cells,

@@ -8,6 +8,13 @@
 
 #include <vector>
 
+// How the cell editor proposes: the specified first entry in the dictionary's order, or the
+// two options of the configuration.
+struct ProposalOptions {
+    bool mostFrequent = false; // "Podpowiadaj najczęściej wpisywane"
+    bool shared = false;       // "Wspólne podpowiedzi imion i nazwisk"
+};
+
 // The ten name dictionaries of the main window and which columns of each kind feed them.
 struct Dictionaries {
     NameDictionary BDImiona, BDImionaK, BDImionaO, BDImionaM, BDNazwiskaOrg, BDNazwiskaOrgK,
@@ -22,4 +29,26 @@ struct Dictionaries {
     // cells included. columnTags[c] is the catalogue number (Tag) of table column c.
     void FillDictionaries(IndexKind kind, const CellTable &cells,
                           const std::vector<int> &columnTags);
+
+    // A finished cell of the column with this key: its dictionary, if any, learns the text.
+    void learn(IndexKind kind, const QByteArray &key, QByteArrayView text);
+    // Up to `limit` different texts to propose for the prefix in the column with this key.
+    // Shared: when the column's own dictionary has fewer, the other given-name dictionaries of
+    // the kind (or the other surname ones) follow, pooled, after the column's own texts.
+    std::vector<QByteArray> proposals(IndexKind kind, const QByteArray &key, QByteArrayView prefix,
+                                      ProposalOptions options, int limit);
+
+private:
+    // The given-name or surname dictionaries of a kind as one, built when first asked for and
+    // kept in step with what learn() adds; rebuilt whenever its members hold other entries.
+    struct Pool {
+        NameDictionary all;
+        IndexKind kind = IndexKind::None;
+        std::vector<NameDictionary *> members;
+    };
+    Pool *poolOf(IndexKind kind, const NameDictionary *member);
+    NameDictionary &pooled(Pool &pool);
+    static qsizetype entriesOf(const Pool &pool);
+
+    Pool m_givenNames, m_surnames;
 };

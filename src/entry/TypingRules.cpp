@@ -2,16 +2,20 @@
 
 #include "entry/CompletionStep.h"
 #include "entry/NewRowFill.h"
+#include "entry/ProposalList.h"
 #include "grid/CellEditor.h"
 #include "grid/IndexGrid.h"
 #include "model/Catalogue.h"
 #include "model/Configuration.h"
 #include "model/IndexDocument.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 TypingRules::TypingRules(IndexGrid &grid, const Configuration &configuration,
                          SelectedScan selectedScan, QObject *parent)
     : QObject(parent), m_grid(grid), m_configuration(configuration),
-      m_selectedScan(std::move(selectedScan))
+      m_selectedScan(std::move(selectedScan)), m_proposalList(new ProposalList(grid.viewport()))
 {
     grid.setTypingFilter([this](QChar ch) { return acceptsTyped(ch); });
     connect(&grid, &IndexGrid::setEditText, this,
@@ -36,12 +40,28 @@ const t_column *definitionOfColumn(const IndexGrid &grid, int col)
 void TypingRules::startNewIndex(IndexKind kind)
 {
     m_dictionaries.ResetDictionaries(kind);
+    // The first row is begun like every later one: on the scan being read.
+    if (const std::optional<QString> scan = m_selectedScan()) {
+        const int column = NewRowFill::roleColumns(kind, m_grid.document().columnTags()).scanFile;
+        if (column >= 0)
+            m_grid.setCell(column, 1, scan->toUtf8());
+    }
+    readyToType();
 }
 
 void TypingRules::learnOpenedIndex(IndexKind kind)
 {
     m_dictionaries.ResetDictionaries(kind);
     m_dictionaries.FillDictionaries(kind, m_grid.cells(), m_grid.document().columnTags());
+    readyToType();
+}
+
+// The first thing typed after new or open goes into the index, not wherever the focus was.
+void TypingRules::readyToType()
+{
+    if (const int first = m_grid.firstStopColumn(); first >= 0)
+        m_grid.setCurrentCell(first, 1);
+    m_grid.setFocus(Qt::OtherFocusReason);
 }
 
 bool TypingRules::acceptsTyped(QChar ch) const
@@ -65,9 +85,8 @@ void TypingRules::editingDone()
     const t_column *definition = definitionOfColumn(m_grid, col);
     if (!definition)
         return;
-    const IndexKind kind = m_grid.document().kind();
-    if (NameDictionary *dictionary = m_dictionaries.DictionaryForColumn(kind, definition->key))
-        AddToDictionary(*dictionary, m_grid.cell(col, m_grid.currentRow()));
+    m_dictionaries.learn(m_grid.document().kind(), definition->key,
+                         m_grid.cell(col, m_grid.currentRow()));
 }
 
 void TypingRules::keyUp(int qtKey)
@@ -78,9 +97,7 @@ void TypingRules::keyUp(int qtKey)
     if (m_lastColumnEdited && closesCell && m_grid.currentColumn() == lastColumn) {
         const int row = m_grid.currentRow() + 1;
         m_grid.insertRow(row); // filled before the cursor gets there
-        m_grid.setCurrentCell(lastColumn, row);
-        // Refused, leaving the cursor in the last column, when column 0 is hidden.
-        m_grid.setCurrentCell(0, row);
+        m_grid.setCurrentCell(m_grid.firstStopColumn(), row);
     }
     m_lastColumnEdited = false;
 }
@@ -113,6 +130,8 @@ void TypingRules::editorOpened(CellEditor *editor)
 {
     connect(editor, &CellEditor::keyReleased, this, &TypingRules::editorKeyUp,
             Qt::UniqueConnection);
+    // The proposals go with the editor.
+    connect(editor, &CellEditor::hidden, this, &TypingRules::hideProposals, Qt::UniqueConnection);
 }
 
 void TypingRules::editorKeyUp(int qtKey, Qt::KeyboardModifiers)
@@ -126,10 +145,99 @@ void TypingRules::editorKeyUp(int qtKey, Qt::KeyboardModifiers)
         now.selectionStart = editor->selectionStart();
         now.selectionLength = editor->selectionLength();
     }
-    const std::optional<CompletionStep::EditorText> completed = CompletionStep::afterKeyRelease(
-        qtKey, now, m_dictionaries.DictionaryForColumn(m_grid.document().kind(), definition->key));
-    if (!completed)
+    const std::optional<QString> typed = CompletionStep::typedPrefix(qtKey, now);
+    // Releasing Ctrl or Shift after a choice among the proposals keeps that choice.
+    if (typed && m_proposals && m_proposals->typed == *typed && showsProposal())
         return;
-    editor->setText(completed->text);
-    editor->setSelection(completed->selectionStart, completed->selectionLength);
+    if (!typed) {
+        if (!showsProposal())
+            hideProposals();
+        return;
+    }
+    const ProposalOptions options{m_configuration.proposeMostFrequent(),
+                                  m_configuration.proposeShared()};
+    std::vector<QByteArray> texts = m_dictionaries.proposals(
+        m_grid.document().kind(), definition->key, typed->toUtf8(), options, kListedProposals);
+    if (texts.empty()) {
+        hideProposals();
+        return;
+    }
+    m_proposals = Proposals{*typed, std::move(texts), 0};
+    showProposal(0);
+}
+
+void TypingRules::showProposal(int index)
+{
+    CellEditor *editor = m_grid.cellEditor();
+    m_proposals->shown = index;
+    const CompletionStep::EditorText proposed =
+        CompletionStep::proposing(m_proposals->typed, m_proposals->texts[size_t(index)]);
+    editor->setText(proposed.text);
+    editor->setSelection(proposed.selectionStart, proposed.selectionLength);
+    // One proposal is all the editor shows already.
+    if (m_proposals->texts.size() > 1)
+        m_proposalList->showUnder(editor->geometry(), m_proposals->texts, index);
+    else
+        m_proposalList->hide();
+}
+
+bool TypingRules::showsProposal() const
+{
+    const CellEditor *editor = m_grid.cellEditor();
+    if (!m_proposals || !m_grid.isEditing() || !editor)
+        return false;
+    const CompletionStep::EditorText proposed = CompletionStep::proposing(
+        m_proposals->typed, m_proposals->texts[size_t(m_proposals->shown)]);
+    if (editor->text() != proposed.text)
+        return false;
+    if (proposed.selectionLength == 0)
+        return !editor->hasSelectedText() && editor->cursorPosition() == proposed.selectionStart;
+    return editor->selectionStart() == proposed.selectionStart &&
+           editor->selectionLength() == proposed.selectionLength;
+}
+
+void TypingRules::nextProposal()
+{
+    stepProposal(1);
+}
+
+void TypingRules::previousProposal()
+{
+    stepProposal(-1);
+}
+
+void TypingRules::stepProposal(int step)
+{
+    if (!showsProposal())
+        return;
+    const int count = int(m_proposals->texts.size());
+    showProposal((m_proposals->shown + step + count) % count);
+}
+
+void TypingRules::hideProposals()
+{
+    m_proposals.reset();
+    m_proposalList->hide();
+}
+
+void TypingRules::copyCellAbove()
+{
+    const int col = m_grid.currentColumn();
+    const int row = m_grid.currentRow();
+    if (col < 0 || row <= 1)
+        return;
+    // As if typed: a digits column keeps only the digits.
+    QString text;
+    for (QChar ch : QString::fromUtf8(m_grid.cell(col, row - 1)))
+        if (acceptsTyped(ch))
+            text += ch;
+    m_grid.editCurrentCell();
+    if (!m_grid.isEditing())
+        return;
+    m_grid.cellEditor()->setText(text);
+    // On as Tab goes, the release included: appending, and the rule for the last column.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    QApplication::sendEvent(m_grid.cellEditor(), &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    QApplication::sendEvent(&m_grid, &release);
 }

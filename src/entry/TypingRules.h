@@ -8,14 +8,17 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class CellEditor;
 class Configuration;
 class IndexGrid;
+class ProposalList;
 
 // Data entry on the index grid's events: digits-only columns, finished cells teaching the
-// dictionaries, the filling of new rows, appending after the last column, and completion in
-// the cell editor. Owns the ten name dictionaries.
+// dictionaries, the filling of new rows, appending after the last column, completion in the
+// cell editor with a choice among the proposals, and the ditto of the cell above. Owns the
+// ten name dictionaries.
 class TypingRules : public QObject {
     Q_OBJECT
 public:
@@ -26,10 +29,21 @@ public:
                 QObject *parent = nullptr);
 
     Dictionaries &dictionaries() { return m_dictionaries; }
-    // A new index of the kind: its dictionaries start empty.
+    // A new index of the kind: its dictionaries start empty, its first row gets the selected
+    // scan's name, and the keyboard is in its first cell.
     void startNewIndex(IndexKind kind);
-    // An opened index: its dictionaries learn every row of it.
+    // An opened index: its dictionaries learn every row of it; the keyboard is in its first cell.
     void learnOpenedIndex(IndexKind kind);
+
+    // Ctrl+D: the cell above into the current cell as if typed, then on as Tab goes. Nothing
+    // in the first row.
+    void copyCellAbove();
+    // Ctrl+Space and Ctrl+Shift+Space: the next or the previous of the listed proposals in
+    // place of the one shown, round past the ends. Nothing while no proposal is shown.
+    void nextProposal();
+    void previousProposal();
+    // The most proposals listed and gone through.
+    static constexpr int kListedProposals = 8;
 
     // Fills the new data row below others from the row above and the configuration.
     void FillNewRow(int row);
@@ -42,6 +56,12 @@ private:
     void rowInserted(bool isColumn, int row);
     void editorOpened(CellEditor *editor);
     void editorKeyUp(int qtKey, Qt::KeyboardModifiers modifiers);
+    void readyToType();
+    // The proposal `index` of the listed ones behind the typed part, and the list marking it.
+    void showProposal(int index);
+    bool showsProposal() const;
+    void stepProposal(int step);
+    void hideProposals();
 
     IndexGrid &m_grid;
     const Configuration &m_configuration;
@@ -50,4 +70,12 @@ private:
     // A cell of the last grid column was changed in the editor since the grid last had a key
     // released on it.
     bool m_lastColumnEdited = false;
+    // The proposals for the typed part, and which of them the editor shows.
+    struct Proposals {
+        QString typed;
+        std::vector<QByteArray> texts;
+        int shown = 0;
+    };
+    std::optional<Proposals> m_proposals;
+    ProposalList *m_proposalList = nullptr;
 };

@@ -61,3 +61,9 @@ void CellEditor::keyReleaseEvent(QKeyEvent *event)
     // Never let a release travel on to the grid: the grid's key-up is for its own releases.
     event->accept();
 }
+
+void CellEditor::hideEvent(QHideEvent *event)
+{
+    QLineEdit::hideEvent(event);
+    emit hidden();
+}

@@ -13,8 +13,11 @@ public:
 signals:
     // A key was released while the editor has the focus (repeats of a held key excluded).
     void keyReleased(int qtKey, Qt::KeyboardModifiers modifiers);
+    // The editor closed: whatever was shown with it goes too.
+    void hidden();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 };

@@ -27,6 +27,7 @@ void BuildColumns(IndexGrid &grid, IndexKind kind)
         grid.setColumnTitle(c, definition.caption);
         grid.setColumnOwnWidth(c, definition.width);
         grid.setColumnVisible(c, definition.visible);
+        grid.setColumnTabStop(c, definition.tabstop);
     }
 }
 
@@ -55,8 +56,10 @@ void ArrangeColumns(IndexGrid &grid, IndexKind kind)
             return definition ? definition->position : c + 1;
         },
         [&](int c) {
-            if (const t_column *definition = definitionOf(c))
+            if (const t_column *definition = definitionOf(c)) {
                 grid.setColumnVisible(c, definition->visible);
+                grid.setColumnTabStop(c, definition->tabstop);
+            }
         });
     ColumnOrder::arrange(columns);
 }

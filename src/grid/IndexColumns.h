@@ -13,7 +13,7 @@ void BuildColumns(IndexGrid &grid, IndexKind kind);
 // A file's columns, in catalogue order, get their captions, widths and Tags; then they are
 // arranged.
 void ShowFileColumns(IndexGrid &grid, IndexKind kind);
-// Puts the catalogue's visibility and order onto the columns of an index of the kind.
+// Puts the catalogue's visibility, Tab stops and order onto the columns of an index of the kind.
 void ArrangeColumns(IndexGrid &grid, IndexKind kind);
 // The widths of the open index's columns, hidden ones included, into catalogue and store.
 void StoreColumnWidths(const IndexGrid &grid);

@@ -107,6 +107,17 @@ void IndexGrid::setColumnOwnWidth(int c, int width)
     }
 }
 
+bool IndexGrid::isColumnTabStop(int c) const
+{
+    return hasColumn(c) && m_model->column(c).tabStop;
+}
+
+void IndexGrid::setColumnTabStop(int c, bool stop)
+{
+    if (hasColumn(c))
+        m_model->columnMeta(c).tabStop = stop;
+}
+
 bool IndexGrid::isColumnVisible(int c) const
 {
     return hasColumn(c) && m_model->column(c).visible;
@@ -241,6 +252,11 @@ int IndexGrid::currentRow() const
 bool IndexGrid::setCurrentCell(int col, int row)
 {
     return tryMove(col, row, By::Program);
+}
+
+void IndexGrid::editCurrentCell()
+{
+    openEditor(nullptr);
 }
 
 void IndexGrid::reportFocuslessMousePress()

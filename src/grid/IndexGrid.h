@@ -42,6 +42,11 @@ public:
     void setColumnOwnWidth(int c, int width);
     bool isColumnVisible(int c) const;
     void setColumnVisible(int c, bool visible);
+    // Whether Tab, Shift+Tab and Enter stop in the column; every column does until told not.
+    bool isColumnTabStop(int c) const;
+    void setColumnTabStop(int c, bool stop);
+    // Where a row is begun: the first visible column Tab stops in (-1 without any).
+    int firstStopColumn() const;
     void appendColumn();
     void removeAllColumns();
     // The column at `from` ends at `to` with its cells; the columns between shift toward the gap.
@@ -68,6 +73,8 @@ public:
     int currentRow() const;
     // Goes through the select-cell check like any other move.
     bool setCurrentCell(int col, int row);
+    // Opens the cell editor on the current cell, as F2 does.
+    void editCurrentCell();
 
     CellEditor *cellEditor() const { return m_editor; }
     bool isEditing() const { return m_editing; }
@@ -119,6 +126,10 @@ private:
     int lastVisibleColumn() const;
     int nextVisibleColumn(int c) const;
     int previousVisibleColumn(int c) const;
+    // Visible columns Tab stops in; all visible ones when none is marked.
+    bool isStop(int c) const;
+    int nextStopColumn(int c) const;
+    int previousStopColumn(int c) const;
     bool rowHoldsText(int row) const;
     bool tryMove(int col, int row, By by);
     void stepForward(bool mayAppend);

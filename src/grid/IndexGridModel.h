@@ -17,6 +17,7 @@ public:
         QByteArray title;
         int width = kDefaultWidth;
         bool visible = true;
+        bool tabStop = true;
     };
     static constexpr int kDefaultWidth = 64;
 
@@ -32,7 +33,7 @@ public:
     QByteArrayView cellBytes(int row, int column) const { return m_document.cell(row, column); }
 
     const Column &column(int c) const { return m_columns[size_t(c)]; }
-    // Width and visibility, which the view shows by itself.
+    // Width, visibility and Tab stop, which the view handles by itself.
     Column &columnMeta(int c) { return m_columns[size_t(c)]; }
     void setTitle(int c, const QByteArray &title);
 

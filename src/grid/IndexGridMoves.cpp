@@ -33,6 +33,39 @@ int IndexGrid::previousVisibleColumn(int c) const
     return -1;
 }
 
+bool IndexGrid::isStop(int c) const
+{
+    if (!isColumnVisible(c))
+        return false;
+    if (isColumnTabStop(c))
+        return true;
+    for (int other = 0; other < ColCount(); ++other)
+        if (isColumnVisible(other) && isColumnTabStop(other))
+            return false;
+    return true;
+}
+
+int IndexGrid::firstStopColumn() const
+{
+    return nextStopColumn(-1);
+}
+
+int IndexGrid::nextStopColumn(int c) const
+{
+    for (int next = c + 1; next < ColCount(); ++next)
+        if (isStop(next))
+            return next;
+    return -1;
+}
+
+int IndexGrid::previousStopColumn(int c) const
+{
+    for (int previous = c - 1; previous >= 0; --previous)
+        if (isStop(previous))
+            return previous;
+    return -1;
+}
+
 bool IndexGrid::rowHoldsText(int row) const
 {
     return !cells().rowIsEmpty(row - 1);
@@ -69,21 +102,21 @@ void IndexGrid::appendRowByGrid()
     emit colRowInserted(false, row);
 }
 
-// Enter and Tab: one cell right, from the last selectable cell to the first of the next row.
+// Enter and Tab: to the next column Tab stops in, from the last one to the first of the next
+// row, where a row appended from the last one begins too.
 void IndexGrid::stepForward(bool mayAppend)
 {
     const int col = currentColumn();
     const int row = currentRow();
     if (col < 0)
         return;
-    if (const int next = nextVisibleColumn(col); next >= 0)
+    if (const int next = nextStopColumn(col); next >= 0)
         tryMove(next, row, By::Keyboard);
     else if (row < RowCount() - 1)
-        tryMove(firstVisibleColumn(), row + 1, By::Keyboard);
+        tryMove(firstStopColumn(), row + 1, By::Keyboard);
     else if (mayAppend && rowHoldsText(row)) {
         appendRowByGrid();
-        // To the new row's first column, refused when that column is hidden.
-        tryMove(0, row + 1, By::Keyboard);
+        tryMove(firstStopColumn(), row + 1, By::Keyboard);
     }
 }
 
@@ -93,10 +126,10 @@ void IndexGrid::stepBack()
     const int row = currentRow();
     if (col < 0)
         return;
-    if (const int previous = previousVisibleColumn(col); previous >= 0)
+    if (const int previous = previousStopColumn(col); previous >= 0)
         tryMove(previous, row, By::Keyboard);
     else if (row > 1)
-        tryMove(lastVisibleColumn(), row - 1, By::Keyboard);
+        tryMove(previousStopColumn(ColCount()), row - 1, By::Keyboard);
 }
 
 void IndexGrid::moveUp()

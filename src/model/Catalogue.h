@@ -10,7 +10,7 @@
 enum class InputKind : int { free_text = 0, date = 1, digits = 2 };
 
 // One column definition. key, caption, required and input_kind are constants;
-// visible, position and width are the user's settings.
+// visible, position, width and tabstop are the user's settings.
 struct t_column {
     QByteArray key;
     QString caption;
@@ -19,6 +19,8 @@ struct t_column {
     int position;
     int width;
     InputKind input_kind;
+    // Tab, Shift+Tab and Enter stop in the column; without it they pass it by.
+    bool tabstop = true;
 };
 
 // The process-wide column tables of the three kinds, current values.

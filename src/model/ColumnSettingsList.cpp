@@ -20,7 +20,7 @@ std::vector<ColumnListEntry> columnListInScreenOrder(IndexKind kind)
     std::vector<ColumnListEntry> list;
     list.reserve(order.size());
     for (size_t row : order)
-        list.push_back({columns[row].caption, columns[row].visible});
+        list.push_back({columns[row].caption, columns[row].visible, columns[row].tabstop});
     return list;
 }
 
@@ -43,5 +43,6 @@ void applyColumnList(IndexKind kind, const std::vector<ColumnListEntry> &list)
             continue;
         definition->position = int(i) + 1;
         definition->visible = list[i].checked;
+        definition->tabstop = list[i].tabStop;
     }
 }

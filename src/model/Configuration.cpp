@@ -9,6 +9,10 @@ void Configuration::loadFromStore()
         m_fillYear = *stored.uzupRok;
     if (stored.uzupAkt)
         m_fillActNumber = *stored.uzupAkt;
+    if (stored.podpowiedziCzeste)
+        m_proposeMostFrequent = *stored.podpowiedziCzeste;
+    if (stored.podpowiedziWspolne)
+        m_proposeShared = *stored.podpowiedziWspolne;
     if (stored.autorId)
         m_indexerId = QString::number(*stored.autorId);
 }
@@ -16,4 +20,5 @@ void Configuration::loadFromStore()
 void Configuration::store() const
 {
     storeConfiguration(m_fillYear, m_fillActNumber, m_indexerId);
+    storeProposalOptions(m_proposeMostFrequent, m_proposeShared);
 }

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// The indexer's configuration for the run: the ID as typed and the two fill options. It is
+// The indexer's configuration for the run: the ID as typed, the two fill options and the two
+// proposal options. It is
 // loaded from the settings store once and stored only when the indexer confirms a change;
 // whatever was typed stays in force for the run either way.
 class Configuration {
@@ -10,19 +11,26 @@ public:
     const QString &indexerId() const { return m_indexerId; }
     bool fillYear() const { return m_fillYear; }
     bool fillActNumber() const { return m_fillActNumber; }
+    // "Podpowiadaj najczęściej wpisywane" and "Wspólne podpowiedzi imion i nazwisk".
+    bool proposeMostFrequent() const { return m_proposeMostFrequent; }
+    bool proposeShared() const { return m_proposeShared; }
 
     void setIndexerId(const QString &id) { m_indexerId = id; }
     void setFillYear(bool fill) { m_fillYear = fill; }
     void setFillActNumber(bool fill) { m_fillActNumber = fill; }
+    void setProposeMostFrequent(bool on) { m_proposeMostFrequent = on; }
+    void setProposeShared(bool on) { m_proposeShared = on; }
 
     // Takes the values found in the settings store (with the column settings of every kind
     // into the catalogue); values that are missing keep what is here.
     void loadFromStore();
-    // Writes both fill options, and the ID when it is a 32-bit integer.
+    // Writes the fill and proposal options, and the ID when it is a 32-bit integer.
     void store() const;
 
 private:
     QString m_indexerId;
     bool m_fillYear = false;
     bool m_fillActNumber = false;
+    bool m_proposeMostFrequent = false;
+    bool m_proposeShared = false;
 };

@@ -14,6 +14,8 @@ const QString kApplication = QStringLiteral("Wpisownik");
 const QString kUzupRok = QStringLiteral("UzupRok");
 const QString kUzupAkt = QStringLiteral("UzupAkt");
 const QString kAutorId = QStringLiteral("AutorID");
+const QString kPodpowiedziCzeste = QStringLiteral("PodpowiedziCzeste");
+const QString kPodpowiedziWspolne = QStringLiteral("PodpowiedziWspolne");
 
 QString columnsGroup(IndexKind kind)
 {
@@ -78,6 +80,7 @@ void loadColumns(QSettings &settings, IndexKind kind)
         readInto(settings, valueName(definition, "_visible"), definition.visible);
         readInto(settings, valueName(definition, "_width"), definition.width);
         readInto(settings, valueName(definition, "_position"), definition.position);
+        readInto(settings, valueName(definition, "_tabstop"), definition.tabstop);
     }
     settings.endGroup();
     if (!Catalogue::positionsArePermutation(kind))
@@ -121,6 +124,8 @@ StoredConfiguration loadAllSettings()
     configuration.uzupRok = readYesNo(settings, kUzupRok);
     configuration.uzupAkt = readYesNo(settings, kUzupAkt);
     configuration.autorId = readInt32(settings, kAutorId);
+    configuration.podpowiedziCzeste = readYesNo(settings, kPodpowiedziCzeste);
+    configuration.podpowiedziWspolne = readYesNo(settings, kPodpowiedziWspolne);
     return configuration;
 }
 
@@ -148,7 +153,15 @@ void storeColumnSettings(IndexKind kind)
     for (const t_column &definition : Catalogue::table(kind)) {
         settings.setValue(valueName(definition, "_visible"), qint32(definition.visible ? 1 : 0));
         settings.setValue(valueName(definition, "_position"), qint32(definition.position));
+        settings.setValue(valueName(definition, "_tabstop"), qint32(definition.tabstop ? 1 : 0));
     }
+}
+
+void storeProposalOptions(bool podpowiedziCzeste, bool podpowiedziWspolne)
+{
+    QSettings settings(kOrganisation, kApplication);
+    settings.setValue(kPodpowiedziCzeste, qint32(podpowiedziCzeste ? 1 : 0));
+    settings.setValue(kPodpowiedziWspolne, qint32(podpowiedziWspolne ? 1 : 0));
 }
 
 void storeConfiguration(bool uzupRok, bool uzupAkt, const QString &autorIdText)

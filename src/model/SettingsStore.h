@@ -17,6 +17,7 @@
 // The configuration values found in the store; an empty optional was absent or unusable.
 struct StoredConfiguration {
     std::optional<bool> uzupRok, uzupAkt;
+    std::optional<bool> podpowiedziCzeste, podpowiedziWspolne;
     std::optional<qint32> autorId;
 };
 
@@ -29,11 +30,15 @@ StoredConfiguration loadAllSettings();
 // Tags that name no definition of the kind are skipped.
 void storeColumnWidths(IndexKind kind, const std::vector<std::pair<int, int>> &tagAndWidth);
 
-// Writes key + "_visible" and key + "_position" of every definition of the kind.
+// Writes key + "_visible", key + "_position" and key + "_tabstop" of every definition of the
+// kind.
 void storeColumnSettings(IndexKind kind);
 
 // Writes both fill options; the ID only when its text is a 32-bit integer.
 void storeConfiguration(bool uzupRok, bool uzupAkt, const QString &autorIdText);
+
+// Writes the two proposal options beside the fill options.
+void storeProposalOptions(bool podpowiedziCzeste, bool podpowiedziWspolne);
 
 // The value of a decimal integer text (surrounding blanks allowed), if it fits in 32 bits.
 std::optional<qint32> int32FromText(const QString &text);

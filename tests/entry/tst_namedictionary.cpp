@@ -2,6 +2,7 @@
 #include "entry/NameDictionary.h"
 #include "entry/Utf8Cut.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QTest>
@@ -309,6 +310,121 @@ private slots:
             }
         }
         QCOMPARE(compared, 3000);
+    }
+
+    void proposalOrders_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("entries");
+        QTest::addColumn<QByteArray>("prefix");
+        QTest::addColumn<QList<QByteArray>>("alphabetical");
+        QTest::addColumn<QList<QByteArray>>("mostFrequent");
+        const QList<QByteArray> kowal = {"Kowalski", "Kowalczyk", "kowal", "Kowalczyk", "Kowalczyk",
+                                         "Nowak",    "Nowak",     "Nowak", "Nowak"};
+        QTest::newRow("most added first")
+            << kowal << QByteArray("kow") << QList<QByteArray>{"kowal", "Kowalczyk", "Kowalski"}
+            << QList<QByteArray>{"Kowalczyk", "kowal", "Kowalski"};
+        QTest::newRow("only matches count")
+            << kowal << QByteArray("KOWALS") << QList<QByteArray>{"Kowalski"}
+            << QList<QByteArray>{"Kowalski"};
+        QTest::newRow("equal counts alphabetically")
+            << QList<QByteArray>{"Jan", "Jakub", "Jan", "Jakub", "Janina"} << QByteArray("ja")
+            << QList<QByteArray>{"Jakub", "Jan", "Janina"}
+            << QList<QByteArray>{"Jakub", "Jan", "Janina"};
+        QTest::newRow("letter case apart")
+            << QList<QByteArray>{"Kowal", "kowal", "Kowal"} << QByteArray("KOWAL")
+            << QList<QByteArray>{"kowal", "Kowal"} << QList<QByteArray>{"Kowal", "kowal"};
+        QTest::newRow("no match") << kowal << QByteArray("Kowalsky") << QList<QByteArray>{}
+                                  << QList<QByteArray>{};
+        QList<QByteArray> many;
+        for (char letter = 'a'; letter <= 'l'; ++letter)
+            many << QByteArray("Ma") + letter;
+        QTest::newRow("eight at most")
+            << many << QByteArray("ma") << many.first(8) << many.first(8);
+    }
+    void proposalOrders()
+    {
+        QFETCH(QList<QByteArray>, entries);
+        QFETCH(QByteArray, prefix);
+        QFETCH(QList<QByteArray>, alphabetical);
+        QFETCH(QList<QByteArray>, mostFrequent);
+        const NameDictionary dictionary = dictionaryOf(entries);
+        const auto listed = [&](ProposalOrder order) {
+            const std::vector<QByteArray> texts = dictionary.proposals(prefix, order, 8);
+            return QList<QByteArray>(texts.begin(), texts.end());
+        };
+        QCOMPARE(listed(ProposalOrder::Alphabetical), alphabetical);
+        QCOMPARE(listed(ProposalOrder::MostFrequent), mostFrequent);
+    }
+
+    // Both orders of the proposal list answer what a walk over every entry answers: the
+    // different matching texts in the dictionary's order, or by how often each was added with
+    // equal counts in that order. Texts are added between the queries, so counts change after
+    // the ranking was built.
+    void proposalsAgreeWithWalk_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("maxPieces");
+        QTest::newRow("short names") << 21u << 3;
+        QTest::newRow("longer names") << 22u << 6;
+        QTest::newRow("texts over 30 bytes") << 23u << 16;
+    }
+    void proposalsAgreeWithWalk()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(int, maxPieces);
+        QRandomGenerator random(seed);
+        const ReferenceWalk walk;
+        int compared = 0;
+        for (int round = 0; round < 60; ++round) {
+            NameDictionary dictionary;
+            QList<QByteArray> added;
+            for (int step = 0; step < 6; ++step) {
+                for (int n = int(random.bounded(30)); n > 0; --n) {
+                    // Often a text already held, so that counts differ.
+                    const QByteArray text = !added.isEmpty() && random.bounded(2)
+                                                ? added[random.bounded(added.size())]
+                                                : randomText(random, maxPieces);
+                    dictionary.add(text);
+                    added.append(cutOnCharacter(text, NameDictionary::kMaxTextBytes).toByteArray());
+                }
+                const std::vector<NameDictionaryEntry> entries = dictionary.entries();
+                for (int query = 0; query < 10; ++query, ++compared) {
+                    const QByteArray prefix = randomPrefix(random, entries);
+                    const int limit = 1 + int(random.bounded(10));
+                    // The walk: the first entry of each matching text, in the dictionary's order.
+                    QList<QByteArray> inOrder;
+                    QHash<QByteArray, int> counts;
+                    for (size_t i = 0; i < entries.size(); ++i) {
+                        const QByteArray &text = entries[i].BDTekst;
+                        if (!walk.firstMatch({entries[i]}, prefix))
+                            continue;
+                        if (!counts.contains(text))
+                            inOrder.append(text);
+                        ++counts[text];
+                    }
+                    QList<QByteArray> byCount = inOrder;
+                    std::stable_sort(byCount.begin(), byCount.end(),
+                                     [&](const QByteArray &a, const QByteArray &b) {
+                                         return counts[a] > counts[b];
+                                     });
+                    const auto found = [&](ProposalOrder order) {
+                        const std::vector<QByteArray> texts =
+                            dictionary.proposals(prefix, order, limit);
+                        return QList<QByteArray>(texts.begin(), texts.end());
+                    };
+                    const qsizetype listed = std::min<qsizetype>(limit, inOrder.size());
+                    for (const auto &[order, expected] :
+                         {std::pair(ProposalOrder::Alphabetical, inOrder.first(listed)),
+                          std::pair(ProposalOrder::MostFrequent, byCount.first(listed))})
+                        if (found(order) != expected)
+                            QFAIL(qPrintable("prefix " + prefix.toPercentEncoding() + ", order " +
+                                             QByteArray::number(int(order)) + ": found " +
+                                             found(order).join('|').toPercentEncoding() +
+                                             ", walk " + expected.join('|').toPercentEncoding()));
+                }
+            }
+        }
+        QCOMPARE(compared, 3600);
     }
 };
 

@@ -15,6 +15,14 @@ public:
     std::optional<QString> saveFileName(const FileRequest &) override { return answer(); }
     std::optional<QString> openFileName(const FileRequest &) override { return answer(); }
     std::optional<QString> folder() override { return std::nullopt; }
+    std::optional<int> chooseItem(const QString &, const QString &, const QStringList &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> askText(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
     int exec(QDialog &) override { return 0; }
 
 private:

@@ -6,6 +6,8 @@
 #include "dialogs/SettingsCommands.h"
 #include "entry/TypingRules.h"
 #include "files/IndexLifecycle.h"
+#include "files/IndexRecovery.h"
+#include "files/JournalFolder.h"
 #include "grid/IndexColumns.h"
 #include "grid/IndexGrid.h"
 #include "viewer/ScanView.h"
@@ -36,6 +38,8 @@ MainWindow::MainWindow(Prompter &prompter, QWidget *parent)
     m_typing = new TypingRules(
         *m_grid, m_configuration, [this] { return m_viewer->selectedScanName(); }, this);
     m_lifecycle = new IndexLifecycle(*m_grid, m_configuration, m_prompter, this);
+    m_recovery =
+        new IndexRecovery(m_document, *m_lifecycle, m_prompter, defaultJournalFolder(), this);
     m_settings = new SettingsCommands(m_configuration, m_prompter, this);
     buildMenus();
     connectSubsystems();
@@ -103,6 +107,8 @@ void MainWindow::buildMenus()
     item(indexes, QStringLiteral("Nowy indeks zgonów"), "newDeathsIndex",
          [this] { m_lifecycle->newIndex(IndexKind::Deaths); });
     indexes->addSeparator();
+    item(indexes, QStringLiteral("Odzyskaj zmiany..."), "recoverChanges",
+         [this] { m_recovery->recoverChosen(); });
     item(indexes, QStringLiteral("Otwórz indeks"), "openIndex",
          [this] { m_lifecycle->openIndex(); });
     QAction *save = item(indexes, QStringLiteral("Zapisz indeks"), "saveIndex",
@@ -111,22 +117,6 @@ void MainWindow::buildMenus()
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     save->setShortcutContext(Qt::WindowShortcut);
     addAction(save);
-
-    // The keys of data entry, in a menu of their own so that they can be found.
-    QMenu *typing = bar->addMenu(QStringLiteral("Wpisywanie"));
-    const auto typingKey = [&](const QString &text, const char *name, QKeySequence keys,
-                               auto command) {
-        QAction *action = item(typing, text, name, command);
-        action->setShortcut(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-    };
-    typingKey(QStringLiteral("Powtórz komórkę z góry"), "copyCellAbove", Qt::CTRL | Qt::Key_D,
-              [this] { m_typing->copyCellAbove(); });
-    typingKey(QStringLiteral("Następna podpowiedź"), "nextProposal", Qt::CTRL | Qt::Key_Space,
-              [this] { m_typing->nextProposal(); });
-    typingKey(QStringLiteral("Poprzednia podpowiedź"), "previousProposal",
-              Qt::CTRL | Qt::SHIFT | Qt::Key_Space, [this] { m_typing->previousProposal(); });
 
     QMenu *scans = bar->addMenu(QStringLiteral("Skany"));
     item(scans, QStringLiteral("Otwórz folder ze zdjęciami"), "openScansFolder",
@@ -160,6 +150,13 @@ void MainWindow::connectSubsystems()
     connect(m_lifecycle, &IndexLifecycle::fileNameChanged, this, &MainWindow::showTitleFor);
     connect(m_lifecycle, &IndexLifecycle::newIndexStarted, m_typing, &TypingRules::startNewIndex);
     connect(m_lifecycle, &IndexLifecycle::indexOpened, m_typing, &TypingRules::learnOpenedIndex);
+    // Every change of the open index goes to its recovery journal before the next event.
+    connect(&m_document, &IndexDocument::changed, m_recovery, &IndexRecovery::record);
+    connect(m_lifecycle, &IndexLifecycle::indexStarted, m_recovery, &IndexRecovery::indexStarted);
+    connect(m_lifecycle, &IndexLifecycle::indexSaved, m_recovery, &IndexRecovery::indexSaved);
+    connect(m_lifecycle, &IndexLifecycle::indexClosing, m_recovery, &IndexRecovery::indexClosing);
+    m_lifecycle->setOpenGuard(
+        [this](const QString &fileName) { return m_recovery->offerBeforeOpening(fileName); });
     // An open index of another kind keeps its columns as they are.
     connect(m_settings, &SettingsCommands::columnSettingsChanged, this, [this](IndexKind kind) {
         if (m_document.kind() == kind)
@@ -175,6 +172,10 @@ void MainWindow::showEvent(QShowEvent *event)
         return;
     m_configuration.loadFromStore();
     m_settingsLoaded = true;
+    // Asked once the window is on screen, over it.
+    QMetaObject::invokeMethod(
+        this, [this] { runGuarded(m_prompter, [this] { m_recovery->offerAtStart(); }); },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

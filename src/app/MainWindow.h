@@ -7,6 +7,7 @@
 
 class IndexGrid;
 class IndexLifecycle;
+class IndexRecovery;
 class Prompter;
 class QSplitter;
 class ScanViewer;
@@ -30,6 +31,7 @@ public:
     ScanViewer &viewer() const { return *m_viewer; }
     TypingRules &typing() const { return *m_typing; }
     IndexLifecycle &lifecycle() const { return *m_lifecycle; }
+    IndexRecovery &recovery() const { return *m_recovery; }
     SettingsCommands &settings() const { return *m_settings; }
 
 protected:
@@ -53,5 +55,6 @@ private:
     ScanViewer *m_viewer = nullptr;
     TypingRules *m_typing = nullptr;
     IndexLifecycle *m_lifecycle = nullptr;
+    IndexRecovery *m_recovery = nullptr;
     SettingsCommands *m_settings = nullptr;
 };

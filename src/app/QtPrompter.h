@@ -15,6 +15,10 @@ public:
     std::optional<QString> saveFileName(const FileRequest &request) override;
     std::optional<QString> openFileName(const FileRequest &request) override;
     std::optional<QString> folder() override;
+    std::optional<int> chooseItem(const QString &caption, const QString &label,
+                                  const QStringList &items) override;
+    std::optional<QString> askText(const QString &caption, const QString &label,
+                                   const QString &text) override;
     int exec(QDialog &dialog) override;
 
     // "Desc|pattern|Desc|pattern" as Qt's "Desc;;Desc" (the descriptions hold the patterns).

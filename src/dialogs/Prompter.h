@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -34,6 +35,14 @@ public:
     virtual std::optional<QString> saveFileName(const FileRequest &request) = 0;
     virtual std::optional<QString> openFileName(const FileRequest &request) = 0;
     virtual std::optional<QString> folder() = 0;
+    // A modal list of `items` under `label`, the first one selected; the place of the item
+    // chosen, or nullopt when the list is closed without a choice.
+    virtual std::optional<int> chooseItem(const QString &caption, const QString &label,
+                                          const QStringList &items) = 0;
+    // A modal line of text under `label`, holding `text` at first; the text given, or
+    // nullopt when the box is closed without it.
+    virtual std::optional<QString> askText(const QString &caption, const QString &label,
+                                           const QString &text) = 0;
     // Shows one of the program's own dialogs modally; returns QDialog::Accepted or Rejected.
     virtual int exec(QDialog &dialog) = 0;
 };

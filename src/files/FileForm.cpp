@@ -1,5 +1,6 @@
 #include "files/FileForm.h"
 
+#include "files/IndexFormat.h"
 #include "model/Catalogue.h"
 
 #include <algorithm>
@@ -18,4 +19,11 @@ FileForm fileForm(IndexKind kind, const std::vector<int> &columnTags)
     std::stable_sort(form.columnOrder.begin(), form.columnOrder.end(),
                      [&](int a, int b) { return columnTags[size_t(a)] < columnTags[size_t(b)]; });
     return form;
+}
+
+QByteArray savedIndexBytes(IndexKind kind, const std::vector<int> &columnTags,
+                           const CellTable &cells)
+{
+    const FileForm form = fileForm(kind, columnTags);
+    return encodeIndex(form.titles, cells, form.columnOrder);
 }

@@ -2,6 +2,8 @@
 
 #include "model/IndexKind.h"
 
+class CellTable;
+
 #include <QByteArray>
 #include <QList>
 
@@ -17,3 +19,7 @@ struct FileForm {
 // columnTags[c] is the catalogue number (Tag) of table column c. A tag that names no
 // definition gives an empty title; equal tags keep their order.
 FileForm fileForm(IndexKind kind, const std::vector<int> &columnTags);
+
+// The bytes a save writes of an index: its columns in file form, encoded.
+QByteArray savedIndexBytes(IndexKind kind, const std::vector<int> &columnTags,
+                           const CellTable &cells);

@@ -4,7 +4,6 @@
 #include "files/FileForm.h"
 #include "files/IndexBackup.h"
 #include "files/IndexFile.h"
-#include "files/IndexFormat.h"
 #include "files/IndexLoad.h"
 #include "grid/IndexColumns.h"
 #include "grid/IndexGrid.h"
@@ -13,8 +12,6 @@
 #include "model/IndexDocument.h"
 
 #include <QApplication>
-
-namespace {
 
 // The wait cursor for as long as it lives, or until released for a message box.
 class BusyCursor {
@@ -33,8 +30,6 @@ public:
 private:
     bool m_shown = true;
 };
-
-} // namespace
 
 IndexLifecycle::IndexLifecycle(IndexGrid &grid, const Configuration &configuration,
                                Prompter &prompter, QObject *parent)
@@ -72,6 +67,7 @@ void IndexLifecycle::newIndex(IndexKind kind)
     if (!chosen)
         return;
 
+    emit indexClosing();
     BuildColumns(m_grid, kind);
     m_fileName = *chosen;
     m_grid.show();
@@ -80,39 +76,61 @@ void IndexLifecycle::newIndex(IndexKind kind)
                      m_configuration.indexerId().toUtf8());
     document.setCell(0, document.columnWithTag(Catalogue::kRunningNumber), "1");
     emit fileNameChanged(m_fileName);
+    emit indexStarted(JournalFingerprint::ofFile(m_fileName));
     emit newIndexStarted(kind);
+}
+
+bool IndexLifecycle::offerToSaveBeforeOpening()
+{
+    StoreColumnWidths(m_grid);
+    return offerToSave(QStringLiteral("UWAGA!"),
+                       QStringLiteral("UWAGA! Otworzono już jeden plik z indeksem. \r"
+                                      "Czy zapisać go przed otworzeniem kolejnego?"));
 }
 
 void IndexLifecycle::openIndex()
 {
-    StoreColumnWidths(m_grid);
-    if (!offerToSave(QStringLiteral("UWAGA!"),
-                     QStringLiteral("UWAGA! Otworzono już jeden plik z indeksem. \r"
-                                    "Czy zapisać go przed otworzeniem kolejnego?")))
+    if (!offerToSaveBeforeOpening())
         return;
 
     Prompter::FileRequest request;
     request.filter = openDialogFilter();
     const std::optional<QString> chosen = m_prompter.openFileName(request);
-    if (!chosen)
+    if (!chosen || (m_openGuard && m_openGuard(*chosen)))
         return;
 
     BusyCursor busy;
     Outcome<LoadedIndex> loaded = loadIndex(*chosen);
+    showLoaded(*chosen, loaded, busy);
+}
+
+bool IndexLifecycle::openBytes(const QString &fileName, QByteArray bytes)
+{
+    BusyCursor busy;
+    Outcome<LoadedIndex> loaded = loadIndexFromBytes(fileName, std::move(bytes));
+    return showLoaded(fileName, loaded, busy);
+}
+
+bool IndexLifecycle::showLoaded(const QString &fileName, Outcome<LoadedIndex> &loaded,
+                                BusyCursor &busy)
+{
     if (!loaded) {
         busy.release();
         m_prompter.ask(QStringLiteral("Błąd odczytu"), loaded.reason(), Prompter::Buttons::Ok,
                        Prompter::Button::Ok);
-        return;
+        return false;
     }
 
+    emit indexClosing();
     const IndexKind kind = loaded->kind;
     m_grid.document().replaceContent(kind, std::move(loaded->table.cells), {});
-    m_fileName = *chosen;
+    m_fileName = fileName;
     ShowFileColumns(m_grid, kind);
     m_grid.show();
     emit fileNameChanged(m_fileName);
+    emit indexStarted(loaded->file);
     emit indexOpened(kind);
+    return true;
 }
 
 bool IndexLifecycle::saveIndex()
@@ -123,14 +141,16 @@ bool IndexLifecycle::saveIndex()
         return true;
 
     // Written from a view in file form, so the grid itself keeps the user's form throughout.
-    const FileForm form = fileForm(document.kind(), document.columnTags());
-    const QByteArray bytes = encodeIndex(form.titles, document.cells(), form.columnOrder);
+    const QByteArray bytes =
+        savedIndexBytes(document.kind(), document.columnTags(), document.cells());
     if (document.kind() == IndexKind::Births)
         moveToBackup(m_fileName);
     for (;;) {
         const Outcome<void> written = writeWholeFile(m_fileName, bytes);
-        if (written)
+        if (written) {
+            emit indexSaved(JournalFingerprint::ofBytes(bytes));
             return true;
+        }
         if (m_prompter.ask(QStringLiteral("Błąd zapisu"),
                            QStringLiteral("Nie można zapisać pliku!"),
                            Prompter::Buttons::RetryCancel, Prompter::Button::Retry,
@@ -145,5 +165,6 @@ bool IndexLifecycle::mayClose()
                      QStringLiteral("Czy zapisać indeks przed wyjściem?")))
         return false;
     StoreColumnWidths(m_grid);
+    emit indexClosing();
     return true;
 }

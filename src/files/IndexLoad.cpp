@@ -105,6 +105,7 @@ Outcome<void> checkHeader(const QList<QByteArray> &titles, qsizetype fields)
 
 Outcome<LoadedIndex> fromBytes(const QString &path, QByteArray bytes)
 {
+    const JournalFingerprint file = JournalFingerprint::ofBytes(bytes);
     DecodeLimits limits;
     // The kind and the width are checked before the data lines are read, so that a wrong
     // header costs nothing however many lines follow.
@@ -116,6 +117,7 @@ Outcome<LoadedIndex> fromBytes(const QString &path, QByteArray bytes)
     LoadedIndex loaded;
     loaded.kind = kindFromKeyPrefix(decoded->titles.value(0));
     loaded.table = std::move(*decoded);
+    loaded.file = file;
     return loaded;
 }
 

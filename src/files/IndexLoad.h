@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/IndexFormat.h"
+#include "files/JournalFingerprint.h"
 #include "model/IndexKind.h"
 #include "model/Outcome.h"
 
@@ -11,6 +12,8 @@
 struct LoadedIndex {
     IndexKind kind = IndexKind::None;
     IndexTable table;
+    // The bytes it was read from, to tell later whether the file still holds them.
+    JournalFingerprint file;
 };
 
 // Reads the file; or says, in Polish and naming the file, why it cannot be opened: the file

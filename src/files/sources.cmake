@@ -16,4 +16,5 @@ target_sources(wpisownik_logic PRIVATE
 )
 target_sources(wpisownik_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/IndexLifecycle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IndexRecovery.cpp
 )

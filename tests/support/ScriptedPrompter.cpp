@@ -45,6 +45,33 @@ std::optional<QString> ScriptedPrompter::folder()
     return nextFile(FileKind::Folder, {});
 }
 
+std::optional<int> ScriptedPrompter::chooseItem(const QString &caption, const QString &label,
+                                               const QStringList &items)
+{
+    choices.append({caption, label, items});
+    if (m_choices.empty()) {
+        QTest::qFail(qPrintable(QStringLiteral("unexpected list: ") + caption), __FILE__, __LINE__);
+        return std::nullopt;
+    }
+    const std::optional<int> item = m_choices.front();
+    m_choices.pop_front();
+    return item;
+}
+
+std::optional<QString> ScriptedPrompter::askText(const QString &caption, const QString &label,
+                                                const QString &text)
+{
+    textsAsked.append({caption, label, text});
+    if (m_texts.empty()) {
+        QTest::qFail(qPrintable(QStringLiteral("unexpected text box: ") + caption), __FILE__,
+                     __LINE__);
+        return std::nullopt;
+    }
+    const std::optional<QString> given = m_texts.front();
+    m_texts.pop_front();
+    return given;
+}
+
 int ScriptedPrompter::exec(QDialog &dialog)
 {
     ++dialogsShown;

@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 
+#include <QFile>
 #include <QSettings>
 
 TestSettings::TestSettings()
@@ -10,9 +11,18 @@ TestSettings::TestSettings()
     QSettings::setDefaultFormat(QSettings::NativeFormat);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+    if (qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+        m_oldDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("data"))));
 }
 
-TestSettings::~TestSettings() = default;
+TestSettings::~TestSettings()
+{
+    if (m_oldDataHome)
+        qputenv("XDG_DATA_HOME", *m_oldDataHome);
+    else
+        qunsetenv("XDG_DATA_HOME");
+}
 
 QString TestSettings::fileName() const
 {

@@ -4,8 +4,11 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 
-// Points the settings store (QSettings "KRQ"/"Wpisownik") at a fresh temporary folder for
-// the life of the object, so tests never read or write the user's own settings.
+#include <optional>
+
+// Points the settings store (QSettings "KRQ"/"Wpisownik") and the per-user data folder, where
+// the recovery journals live, at a fresh temporary folder for the life of the object, so tests
+// never read or write the user's own settings or journals.
 class TestSettings {
 public:
     TestSettings();
@@ -21,4 +24,5 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    std::optional<QByteArray> m_oldDataHome;
 };

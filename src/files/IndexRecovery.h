@@ -1,0 +1,55 @@
+#pragma once
+
+#include "files/Journal.h"
+
+#include <QObject>
+#include <QString>
+
+class IndexDocument;
+class IndexLifecycle;
+class Prompter;
+struct IndexChange;
+struct RecoverableJournal;
+
+// Never losing typed work: keeps the recovery journal of the open index, from its start to
+// its close, and brings back what a journal holds, at start, on demand, and when a file whose
+// journal was left unclosed is opened. A recovered index is shown as if opened, under its own
+// file name, and nothing is written to that file until the user saves.
+class IndexRecovery : public QObject {
+    Q_OBJECT
+public:
+    // Journals are kept in `folder`.
+    IndexRecovery(IndexDocument &document, IndexLifecycle &lifecycle, Prompter &prompter,
+                  const QString &folder, QObject *parent = nullptr);
+
+    const Journal &journal() const { return m_journal; }
+
+    // --- The open index's journal; connected to the lifecycle and the document ---
+    void indexStarted(const JournalFingerprint &file);
+    void indexSaved(const JournalFingerprint &file);
+    // Closed saved, the journal goes; closed unsaved, it is kept as a discarded one.
+    void indexClosing();
+    void record(const IndexChange &change);
+
+    // At start, once the settings are loaded: removes the journals no longer needed and
+    // offers the newest one whose program ended without closing its index.
+    void offerAtStart();
+    // "Odzyskaj zmiany...": the journals that can be recovered, to choose one.
+    void recoverChosen();
+    // Before "Otwórz indeks" reads `fileName`: offers its unclosed journal first. True when
+    // the journal was recovered in place of the file.
+    bool offerBeforeOpening(const QString &fileName);
+
+private:
+    // The Yes/No question about one journal; No keeps it as a discarded one.
+    bool askToRecover(const RecoverableJournal &found);
+    // The journal's index shown as its last change left it; false when it cannot be read.
+    bool recover(const RecoverableJournal &found);
+    void tell(const QString &caption, const QString &text);
+
+    IndexDocument &m_document;
+    IndexLifecycle &m_lifecycle;
+    Prompter &m_prompter;
+    QString m_folder;
+    Journal m_journal;
+};

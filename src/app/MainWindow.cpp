@@ -118,6 +118,22 @@ void MainWindow::buildMenus()
     save->setShortcutContext(Qt::WindowShortcut);
     addAction(save);
 
+    // The keys of data entry, in a menu of their own so that they can be found.
+    QMenu *typing = bar->addMenu(QStringLiteral("Wpisywanie"));
+    const auto typingKey = [&](const QString &text, const char *name, QKeySequence keys,
+                               auto command) {
+        QAction *action = item(typing, text, name, command);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    };
+    typingKey(QStringLiteral("Powtórz komórkę z góry"), "copyCellAbove", Qt::CTRL | Qt::Key_D,
+              [this] { m_typing->copyCellAbove(); });
+    typingKey(QStringLiteral("Następna podpowiedź"), "nextProposal", Qt::CTRL | Qt::Key_Space,
+              [this] { m_typing->nextProposal(); });
+    typingKey(QStringLiteral("Poprzednia podpowiedź"), "previousProposal",
+              Qt::CTRL | Qt::SHIFT | Qt::Key_Space, [this] { m_typing->previousProposal(); });
+
     QMenu *scans = bar->addMenu(QStringLiteral("Skany"));
     item(scans, QStringLiteral("Otwórz folder ze zdjęciami"), "openScansFolder",
          [this] { m_viewer->openScansFolder(); });

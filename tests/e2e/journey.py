@@ -58,6 +58,7 @@ class Journey:
         self.artefacts = artefacts
         self.work = tempfile.mkdtemp(prefix="wpis-e2e-")
         self.config_home = os.path.join(self.work, "config")
+        self.data_home = os.path.join(self.work, "data")  # the recovery journals
         self.scans = os.path.join(self.work, "skany")
         self.index = os.path.join(self.work, "parafia.b.csv")
         self.server = None
@@ -86,7 +87,8 @@ class Journey:
         runtime = os.path.join(self.work, "runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
         env.update(DISPLAY=self.server.display, QT_QPA_PLATFORM="xcb",
-                   XDG_CONFIG_HOME=self.config_home, XDG_RUNTIME_DIR=runtime)
+                   XDG_CONFIG_HOME=self.config_home, XDG_RUNTIME_DIR=runtime,
+                   XDG_DATA_HOME=self.data_home)
         env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
         return env
 
@@ -364,8 +366,8 @@ def describe_difference(path, expected):
     return "\n".join(lines)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+def main(journey_class=Journey, description=__doc__):
+    parser = argparse.ArgumentParser(description=description.split("\n\n")[0])
     parser.add_argument("--app", required=True, help="the built wpisownik program")
     parser.add_argument("--artefacts", required=True, help="folder for screenshots and logs")
     args = parser.parse_args()
@@ -375,7 +377,7 @@ def main():
             return 1
     shutil.rmtree(args.artefacts, ignore_errors=True)
     os.makedirs(args.artefacts)
-    journey = Journey(os.path.abspath(args.app), args.artefacts)
+    journey = journey_class(os.path.abspath(args.app), args.artefacts)
     failed = True
     try:
         journey.run()

@@ -1,19 +1,67 @@
 #include "viewer/Viewport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Viewport {
 
+namespace {
+
+bool onStep(double zoom)
+{
+    const double steps = zoom / kZoomStep;
+    return steps == std::floor(steps);
+}
+
+} // namespace
+
 double zoomIn(double zoom)
 {
+    if (zoom > kMaxZoom)
+        return kMaxZoom;
+    if (!onStep(zoom))
+        return zoom < kMinZoom ? zoom : std::floor(zoom / kZoomStep) * kZoomStep;
     const double result = zoom - kZoomStep;
     return result == 0.0 ? 0.25 : result;
 }
 
 double zoomOut(double zoom)
 {
+    if (zoom < kMinZoom)
+        return kMinZoom;
+    if (!onStep(zoom))
+        return zoom > kMaxZoom ? zoom : std::ceil(zoom / kZoomStep) * kZoomStep;
     const double result = zoom + kZoomStep;
     return result == 3.0 ? 2.75 : result;
+}
+
+std::optional<double> fitZoom(Fit fit, QSize image, QSize view)
+{
+    if (fit == Fit::None || image.isEmpty() || view.isEmpty())
+        return std::nullopt;
+    const double across = double(image.width()) / view.width();
+    const double down = double(image.height()) / view.height();
+    double zoom = fit == Fit::Page ? std::max(across, down) : across;
+    // The division can round down by an ulp, and the truncated footprint would then miss
+    // the last column or row.
+    const auto covers = [&](double z) {
+        return std::trunc(view.width() * z) >= image.width() &&
+               (fit == Fit::Width || std::trunc(view.height() * z) >= image.height());
+    };
+    while (!covers(zoom))
+        zoom = std::nextafter(zoom, std::numeric_limits<double>::infinity());
+    return zoom;
+}
+
+QPointF panZoomedAbout(QPointF pan, QPointF at, double from, double to)
+{
+    return pan + at * (from - to);
+}
+
+QSize turnedSize(QSize image, int quarterTurns)
+{
+    return quarterTurns % 2 == 0 ? image : image.transposed();
 }
 
 void clampPan(double &panX, double &panY, double zoom, quint32 imageWidth, quint32 imageHeight,

@@ -1,10 +1,15 @@
 # Sources of viewer/: logic files go to wpisownik_logic, widget files to wpisownik_widgets.
 target_sources(wpisownik_logic PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/AveragedCopies.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FrameRenderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ImageAdjustments.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JpegStream.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Ruler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanImage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanTreeModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanTreeNode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ViewerKeys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Viewport.cpp
 )
 target_link_libraries(wpisownik_logic PRIVATE FreeImage::FreeImage)

@@ -20,6 +20,13 @@ private slots:
         QTest::newRow("three - give 1.75") << 1.0 << "---" << 1.75;
         QTest::newRow("ten + then five - give 1.5") << 1.0 << "++++++++++-----" << 1.5;
         QTest::newRow("from the top back down") << 2.75 << "++++++++++" << 0.25;
+        QTest::newRow("fitted beyond 2.75: - stays") << 4.2 << "-" << 4.2;
+        QTest::newRow("fitted beyond 2.75: + to 2.75") << 4.2 << "+" << 2.75;
+        QTest::newRow("fitted below 0.25: + stays") << 0.1 << "+" << 0.1;
+        QTest::newRow("fitted below 0.25: - to 0.25") << 0.1 << "-" << 0.25;
+        QTest::newRow("fitted between steps: + to the step below") << 1.6 << "+" << 1.5;
+        QTest::newRow("fitted between steps: - to the step above") << 1.6 << "-" << 1.75;
+        QTest::newRow("fitted just above a step") << 1.0000001 << "+-" << 1.25;
     }
     void zoomSteps()
     {
@@ -30,6 +37,91 @@ private slots:
         for (QChar c : clicks)
             z = c == u'+' ? Viewport::zoomIn(z) : Viewport::zoomOut(z);
         QCOMPARE(z, zoom);
+    }
+
+    void fitZoom_data()
+    {
+        QTest::addColumn<int>("fit");
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<QSize>("view");
+        QTest::addColumn<double>("near"); // the zoom, give or take the last bits
+        const int page = int(Viewport::Fit::Page);
+        const int width = int(Viewport::Fit::Width);
+        QTest::newRow("tall page by its height")
+            << page << QSize(2000, 8000) << QSize(536, 400) << 20.0;
+        QTest::newRow("wide page by its width")
+            << page << QSize(6000, 1000) << QSize(600, 400) << 10.0;
+        QTest::newRow("small scan brought closer")
+            << page << QSize(120, 80) << QSize(600, 400) << 0.2;
+        QTest::newRow("width of a tall page")
+            << width << QSize(2000, 8000) << QSize(500, 400) << 4.0;
+        QTest::newRow("width of a narrow scan")
+            << width << QSize(100, 3000) << QSize(400, 300) << 0.25;
+        // 100 / 334 * 334 rounds to just under 100.
+        QTest::newRow("division rounding down")
+            << width << QSize(100, 50) << QSize(334, 200) << 100.0 / 334;
+        QTest::newRow("same for a page")
+            << page << QSize(50, 100) << QSize(200, 334) << 100.0 / 334;
+    }
+    void fitZoom()
+    {
+        QFETCH(int, fit);
+        QFETCH(QSize, image);
+        QFETCH(QSize, view);
+        QFETCH(double, near);
+        const std::optional<double> zoom = Viewport::fitZoom(Viewport::Fit(fit), image, view);
+        QVERIFY(zoom);
+        QVERIFY(std::abs(*zoom - near) < 1e-12);
+        // The drawn rectangle reaches the last column (and for a page the last row)...
+        const QRect source = Viewport::sourceRect(0, 0, *zoom, view);
+        QVERIFY(source.width() >= image.width());
+        if (Viewport::Fit(fit) == Viewport::Fit::Page)
+            QVERIFY(source.height() >= image.height());
+        // ...and the next zoom closer no longer does.
+        const QRect closer = Viewport::sourceRect(0, 0, std::nextafter(*zoom, 0.0), view);
+        QVERIFY(closer.width() < image.width() ||
+                (Viewport::Fit(fit) == Viewport::Fit::Page && closer.height() < image.height()));
+    }
+
+    void fitZoomNeedsAScanAndAView()
+    {
+        QCOMPARE(Viewport::fitZoom(Viewport::Fit::Page, QSize(0, 0), QSize(500, 400)),
+                 std::nullopt);
+        QCOMPARE(Viewport::fitZoom(Viewport::Fit::Width, QSize(100, 100), QSize(0, 0)),
+                 std::nullopt);
+        QCOMPARE(Viewport::fitZoom(Viewport::Fit::None, QSize(100, 100), QSize(500, 400)),
+                 std::nullopt);
+    }
+
+    void zoomAboutKeepsThePointUnderThePointer_data()
+    {
+        QTest::addColumn<QPointF>("pan");
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::newRow("closer") << QPointF(100, 200) << QPointF(300, 150) << 1.0 << 0.75;
+        QTest::newRow("further") << QPointF(0, 0) << QPointF(10, 20) << 1.25 << 1.5;
+        QTest::newRow("from a fit") << QPointF(-40, 0) << QPointF(250, 399) << 7.3 << 2.75;
+    }
+    void zoomAboutKeepsThePointUnderThePointer()
+    {
+        QFETCH(QPointF, pan);
+        QFETCH(QPointF, at);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        const QPointF moved = Viewport::panZoomedAbout(pan, at, from, to);
+        const QPointF before = pan + at * from;
+        const QPointF after = moved + at * to;
+        QVERIFY(std::abs(before.x() - after.x()) < 1e-9);
+        QVERIFY(std::abs(before.y() - after.y()) < 1e-9);
+    }
+
+    void turnedSize()
+    {
+        QCOMPARE(Viewport::turnedSize(QSize(30, 20), 0), QSize(30, 20));
+        QCOMPARE(Viewport::turnedSize(QSize(30, 20), 1), QSize(20, 30));
+        QCOMPARE(Viewport::turnedSize(QSize(30, 20), 2), QSize(30, 20));
+        QCOMPARE(Viewport::turnedSize(QSize(30, 20), 3), QSize(20, 30));
     }
 
     void clampPan_data()

@@ -1,0 +1,208 @@
+#include "viewer/FrameRenderer.h"
+
+#include "viewer/AveragedCopies.h"
+#include "viewer/ImageAdjustments.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+PixelLook::PixelLook(const ImageAdjustments &adjustments) : greyscale(adjustments.greyscale)
+{
+    const std::array<std::uint8_t, 256> table = adjustments.lookupTable();
+    for (size_t value = 0; value < table.size(); ++value) {
+        const quint32 v = table[value];
+        blue[value] = v;
+        green[value] = v << 8;
+        red[value] = 0xff000000u | v << 16;
+        grey[value] = 0xff000000u | v * 0x010101u;
+    }
+}
+
+namespace {
+
+// Which axis of the unturned scan one axis of the frame walks along, and in which direction.
+struct AxisMapping {
+    bool column = true; // along the scan's rows (x) rather than down its columns (y)
+    bool flipped = false;
+    int extent = 0; // the scan's width or height
+};
+
+AxisMapping mappingFor(bool across, int quarterTurns, const ScanPlane &scan)
+{
+    // Turned clockwise once, the frame's x walks up the scan's columns and its y along the
+    // scan's rows; each further turn flips one of them.
+    const bool column = (quarterTurns % 2 == 0) == across;
+    const bool flipped = across ? quarterTurns == 1 || quarterTurns == 2 : quarterTurns >= 2;
+    return {column, flipped, column ? scan.width : scan.height};
+}
+
+// For each frame column (or row), the byte offsets of the one or two scan columns (or rows)
+// it is drawn from in the plane, and whether one of them is the plane's last column without
+// a spare byte after it.
+struct AxisTaps {
+    std::vector<qsizetype> first;
+    std::vector<qsizetype> second;
+    std::vector<char> narrow;
+};
+
+void fillTaps(AxisTaps &taps, int count, double firstCentre, double step, int sourceStart,
+              int sourceLength, const AxisMapping &mapping, const ScanPlane &plane, int level,
+              bool averaged)
+{
+    const int planeLength = mapping.column ? plane.width : plane.height;
+    const qsizetype unit = mapping.column ? 3 : plane.bytesPerLine;
+    const double scale = double(1 << level);
+    taps.first.resize(size_t(count));
+    taps.second.resize(size_t(count));
+    taps.narrow.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const double centre = firstCentre + i;
+        int first;
+        int second;
+        if (!averaged) {
+            const int turned = sourceStart + std::clamp(int(centre * step), 0, sourceLength - 1);
+            first = second = mapping.flipped ? mapping.extent - 1 - turned : turned;
+        } else {
+            const double turned =
+                sourceStart + std::clamp(centre * step, 0.0, double(sourceLength));
+            const double at = (mapping.flipped ? mapping.extent - turned : turned) / scale;
+            const int below = int(std::floor(at - 0.5));
+            first = std::clamp(below, 0, planeLength - 1);
+            second = std::clamp(below + 1, 0, planeLength - 1);
+        }
+        taps.first[size_t(i)] = first * unit;
+        taps.second[size_t(i)] = second * unit;
+        taps.narrow[size_t(i)] =
+            mapping.column && !plane.spareByte && std::max(first, second) == planeLength - 1;
+    }
+}
+
+template <bool Wide> inline quint32 bgrAt(const uchar *p)
+{
+    if constexpr (Wide) {
+        // Little-endian B, G, R and the next pixel's byte, which every look ignores.
+        quint32 bgrx;
+        std::memcpy(&bgrx, p, 4);
+        return bgrx;
+    } else {
+        return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16;
+    }
+}
+
+// The channels of four pixels averaged side by side in two words, rounded to nearest.
+inline quint32 mean4(quint32 a, quint32 b, quint32 c, quint32 d)
+{
+    const quint32 blueRed =
+        (a & 0xff00ffu) + (b & 0xff00ffu) + (c & 0xff00ffu) + (d & 0xff00ffu) + 0x020002u;
+    const quint32 green = (a & 0xff00u) + (b & 0xff00u) + (c & 0xff00u) + (d & 0xff00u) + 0x200u;
+    return (blueRed >> 2 & 0xff00ffu) | (green >> 2 & 0xff00u);
+}
+
+struct PlainLook {
+    quint32 operator()(quint32 bgr) const { return 0xff000000u | bgr; }
+};
+
+struct TableLook {
+    const PixelLook &look;
+    quint32 operator()(quint32 bgr) const
+    {
+        return look.blue[bgr & 0xff] | look.green[bgr >> 8 & 0xff] | look.red[bgr >> 16 & 0xff];
+    }
+};
+
+struct GreyLook {
+    const PixelLook &look;
+    quint32 operator()(quint32 bgr) const
+    {
+        const quint32 luminance =
+            ((bgr & 0xff) * 29 + (bgr >> 8 & 0xff) * 150 + (bgr >> 16 & 0xff) * 77 + 128) >> 8;
+        return look.grey[luminance];
+    }
+};
+
+template <bool Averaged, bool Wide, class Look>
+void drawSpan(quint32 *out, const uchar *upper, const uchar *lower, const AxisTaps &across,
+              int from, int to, Look look)
+{
+    const qsizetype *first = across.first.data();
+    const qsizetype *second = across.second.data();
+    for (int x = from; x < to; ++x) {
+        if constexpr (Averaged)
+            out[x] = look(mean4(bgrAt<Wide>(upper + first[x]), bgrAt<Wide>(upper + second[x]),
+                                bgrAt<Wide>(lower + first[x]), bgrAt<Wide>(lower + second[x])));
+        else
+            out[x] = look(bgrAt<Wide>(upper + first[x]));
+    }
+}
+
+template <bool Averaged, class Look>
+void drawRows(const FrameBuffer &frame, const ScanPlane &plane, const AxisTaps &across,
+              const AxisTaps &down, Look look)
+{
+    const int width = frame.size.width();
+    // The frame columns drawn from a last column without a spare byte lie at one end.
+    int wideFrom = 0;
+    while (wideFrom < width && across.narrow[size_t(wideFrom)])
+        ++wideFrom;
+    int wideTo = width;
+    while (wideTo > wideFrom && across.narrow[size_t(wideTo - 1)])
+        --wideTo;
+    for (int y = 0; y < frame.size.height(); ++y) {
+        quint32 *out = frame.pixels + y * frame.stride;
+        const uchar *upper = plane.rows + down.first[size_t(y)];
+        const uchar *lower = plane.rows + down.second[size_t(y)];
+        if (down.narrow[size_t(y)]) {
+            drawSpan<Averaged, false>(out, upper, lower, across, 0, width, look);
+            continue;
+        }
+        drawSpan<Averaged, false>(out, upper, lower, across, 0, wideFrom, look);
+        drawSpan<Averaged, true>(out, upper, lower, across, wideFrom, wideTo, look);
+        drawSpan<Averaged, false>(out, upper, lower, across, wideTo, width, look);
+    }
+}
+
+template <bool Averaged>
+void drawLooking(const FrameBuffer &frame, const ScanPlane &plane, const AxisTaps &across,
+                 const AxisTaps &down, const PixelLook *look)
+{
+    if (!look)
+        drawRows<Averaged>(frame, plane, across, down, PlainLook{});
+    else if (look->greyscale)
+        drawRows<Averaged>(frame, plane, across, down, GreyLook{*look});
+    else
+        drawRows<Averaged>(frame, plane, across, down, TableLook{*look});
+}
+
+} // namespace
+
+void renderFrame(const FrameBuffer &frame, const FrameSource &from, const QRect &source,
+                 const QRectF &target)
+{
+    if (frame.size.isEmpty() || source.isEmpty())
+        return;
+    const double stepX = source.width() / target.width();
+    const double stepY = source.height() / target.height();
+    const double zoom = std::max(stepX, stepY);
+    const bool averaged = zoom > 1.0;
+    // The copy with between one and two of its pixels per frame pixel: copy n for zooms
+    // above 2^n up to 2^(n+1).
+    int level = 0;
+    if (averaged && from.copies)
+        level = std::min(int(std::ceil(std::log2(zoom))) - 1, from.copies->count());
+    const ScanPlane &plane = level == 0 ? from.scan : from.copies->copy(level);
+
+    thread_local AxisTaps across;
+    thread_local AxisTaps down;
+    fillTaps(across, frame.size.width(), frame.origin.x() + 0.5 - target.x(), stepX, source.x(),
+             source.width(), mappingFor(true, from.quarterTurns, from.scan), plane, level,
+             averaged);
+    fillTaps(down, frame.size.height(), frame.origin.y() + 0.5 - target.y(), stepY, source.y(),
+             source.height(), mappingFor(false, from.quarterTurns, from.scan), plane, level,
+             averaged);
+    if (averaged)
+        drawLooking<true>(frame, plane, across, down, from.look);
+    else
+        drawLooking<false>(frame, plane, across, down, from.look);
+}

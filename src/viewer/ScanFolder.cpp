@@ -51,10 +51,22 @@ std::vector<ScanFolderEntry> listScanFolder(const QString &folder)
     return entries;
 }
 
-bool hasJpgExtension(QStringView path)
+ScanFormat scanFormatOf(QStringView path)
 {
     const QStringView name = path.mid(path.lastIndexOf(u'/') + 1);
     const qsizetype dot = name.lastIndexOf(u'.');
-    // No letter outside ASCII folds to j, p or g, so Qt's case folding is the ASCII rule here.
-    return dot >= 0 && name.mid(dot).compare(u".jpg", Qt::CaseInsensitive) == 0;
+    if (dot < 0)
+        return ScanFormat::None;
+    const QStringView extension = name.mid(dot);
+    // No letter outside ASCII folds to one of these, so Qt's case folding is the ASCII rule.
+    const auto is = [extension](QStringView known) {
+        return extension.compare(known, Qt::CaseInsensitive) == 0;
+    };
+    if (is(u".jpg") || is(u".jpeg"))
+        return ScanFormat::Jpeg;
+    if (is(u".png"))
+        return ScanFormat::Png;
+    if (is(u".tif") || is(u".tiff"))
+        return ScanFormat::Tiff;
+    return ScanFormat::None;
 }

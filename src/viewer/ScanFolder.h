@@ -6,7 +6,7 @@
 
 #include <vector>
 
-// Names in the scans folder tree: the listing order of a folder and the scan file test.
+// Names in the scans folder tree: the listing order of a folder and the scan file formats.
 
 struct ScanFolderEntry {
     QString name;
@@ -22,5 +22,7 @@ bool scanNameLess(QByteArrayView a, QByteArrayView b);
 // An unreadable folder gives no entries.
 std::vector<ScanFolderEntry> listScanFolder(const QString &folder);
 
-// True when the last component of the path ends in ".jpg", ASCII letters in any case.
-bool hasJpgExtension(QStringView path);
+// How a scan file is decoded, told by its name alone: ".jpg" and ".jpeg" always as JPEG,
+// ".png" as PNG, ".tif" and ".tiff" as TIFF, ASCII letters in any case; None for any other.
+enum class ScanFormat { None, Jpeg, Png, Tiff };
+ScanFormat scanFormatOf(QStringView path);

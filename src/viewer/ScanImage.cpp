@@ -1,16 +1,13 @@
 #include "viewer/ScanImage.h"
 
-#include "viewer/JpegStream.h"
+#include "viewer/ScanDecoder.h"
 
 #include <FreeImage.h>
 #include <QFile>
 
 #include <algorithm>
-#include <cstdio>
-#include <fcntl.h>
+#include <atomic>
 #include <malloc.h>
-#include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 
 static_assert(FREEIMAGE_COLORORDER == FREEIMAGE_COLORORDER_BGR,
@@ -44,62 +41,46 @@ void prepareDecoder()
     Q_UNUSED(prepared);
 }
 
-unsigned DLL_CALLCONV readStream(void *buffer, unsigned size, unsigned count, fi_handle handle)
+// Greyscale, palette, 16-bit and alpha frames become 24-bit; the rows are turned top row
+// first. Anything else the decoders may give (floating point, complex) is refused.
+FIBITMAP *asTopDown24Bits(FIBITMAP *bitmap)
 {
-    if (size == 0)
-        return 0;
-    auto *stream = static_cast<JpegStream *>(handle);
-    return unsigned(stream->read(static_cast<uchar *>(buffer), std::size_t(size) * count) / size);
-}
-
-// The stream goes forward only; the JPEG decoder never asks for more.
-int DLL_CALLCONV seekStream(fi_handle, long, int)
-{
-    return -1;
-}
-
-long DLL_CALLCONV tellStream(fi_handle handle)
-{
-    return long(static_cast<JpegStream *>(handle)->position());
-}
-
-// Only regular files are opened: opening a FIFO waits for a writer, possibly for ever, and
-// opening a device may hang or act on it. The entry is checked before the open and what was
-// opened again after, in case it was replaced in between; O_NONBLOCK keeps such a
-// replacement's open from waiting.
-std::FILE *openRegularFile(const char *path)
-{
-    struct stat info;
-    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode))
-        return nullptr;
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    std::FILE *file = nullptr;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        file = fdopen(fd, "rb");
-    if (!file)
-        close(fd);
-    return file;
-}
-
-FIBITMAP *decodeJpeg(const QByteArray &narrowPath)
-{
-    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(
-        openRegularFile(narrowPath.constData()), &std::fclose);
-    if (!file)
-        return nullptr;
-    JpegStream stream(file.get(), ScanImage::decodeLimitBytes());
-    FreeImageIO io{readStream, nullptr, seekStream, tellStream};
-    return FreeImage_LoadFromHandle(FIF_JPEG, &io, &stream, 0);
+    const auto replace = [&bitmap](FIBITMAP *converted) {
+        FreeImage_Unload(bitmap);
+        bitmap = converted;
+    };
+    // 16-bit greyscale keeps its upper byte.
+    if (bitmap && FreeImage_GetImageType(bitmap) == FIT_UINT16)
+        replace(FreeImage_ConvertTo8Bits(bitmap));
+    const auto is24Bits = [](FIBITMAP *b) {
+        return FreeImage_GetImageType(b) == FIT_BITMAP && FreeImage_GetBPP(b) == 24;
+    };
+    if (bitmap && !is24Bits(bitmap))
+        replace(FreeImage_ConvertTo24Bits(bitmap));
+    if (bitmap && (!is24Bits(bitmap) || !FreeImage_FlipVertical(bitmap)))
+        replace(nullptr);
+    return bitmap;
 }
 
 } // namespace
 
-ScanImage::~ScanImage()
-{
-    release();
-}
+namespace {
+std::atomic<int> decodedScans = 0;
+thread_local int decodesHere = 0;
+} // namespace
+
+struct ScanImage::Decoded {
+    explicit Decoded(FIBITMAP *b) : bitmap(b) { ++decodedScans; }
+    ~Decoded()
+    {
+        FreeImage_Unload(bitmap);
+        --decodedScans;
+    }
+    Decoded(const Decoded &) = delete;
+    Decoded &operator=(const Decoded &) = delete;
+
+    FIBITMAP *const bitmap;
+};
 
 quint64 ScanImage::decodeLimitBytes()
 {
@@ -111,49 +92,52 @@ bool ScanImage::load(const QString &path)
 {
     release();
     prepareDecoder();
+    const ScanFormat format = scanFormatOf(path);
+    if (format == ScanFormat::None)
+        return false;
 
+    ++decodesHere;
     const QByteArray narrow = QFile::encodeName(path);
     if (narrow.size() >= kPathBufferSize || narrow.contains('\0') ||
         QFile::decodeName(narrow) != path)
         return false;
 
-    FIBITMAP *bitmap = decodeJpeg(narrow);
-    if (bitmap && FreeImage_GetBPP(bitmap) < 16) {
-        FIBITMAP *wide = FreeImage_ConvertTo24Bits(bitmap);
-        FreeImage_Unload(bitmap);
-        bitmap = wide;
-    }
-    if (bitmap && (FreeImage_GetBPP(bitmap) != 24 || !FreeImage_FlipVertical(bitmap))) {
-        FreeImage_Unload(bitmap);
-        bitmap = nullptr;
-    }
-    m_bitmap = bitmap;
-    return m_bitmap != nullptr;
+    if (FIBITMAP *bitmap = asTopDown24Bits(decodeScanFile(narrow, format, decodeLimitBytes())))
+        m_decoded = std::make_shared<const Decoded>(bitmap);
+    return m_decoded != nullptr;
+}
+
+int ScanImage::decodedCount()
+{
+    return decodedScans;
+}
+
+int ScanImage::decodesOnThisThread()
+{
+    return decodesHere;
 }
 
 void ScanImage::release()
 {
-    if (m_bitmap)
-        FreeImage_Unload(m_bitmap);
-    m_bitmap = nullptr;
+    m_decoded.reset();
 }
 
 quint32 ScanImage::width() const
 {
-    return m_bitmap ? FreeImage_GetWidth(m_bitmap) : 0;
+    return m_decoded ? FreeImage_GetWidth(m_decoded->bitmap) : 0;
 }
 
 quint32 ScanImage::height() const
 {
-    return m_bitmap ? FreeImage_GetHeight(m_bitmap) : 0;
+    return m_decoded ? FreeImage_GetHeight(m_decoded->bitmap) : 0;
 }
 
 const uchar *ScanImage::rows() const
 {
-    return m_bitmap ? FreeImage_GetBits(m_bitmap) : nullptr;
+    return m_decoded ? FreeImage_GetBits(m_decoded->bitmap) : nullptr;
 }
 
 qsizetype ScanImage::bytesPerLine() const
 {
-    return m_bitmap ? FreeImage_GetPitch(m_bitmap) : 0;
+    return m_decoded ? FreeImage_GetPitch(m_decoded->bitmap) : 0;
 }

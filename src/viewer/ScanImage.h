@@ -3,26 +3,25 @@
 #include <QString>
 #include <QtGlobal>
 
-struct FIBITMAP;
+#include <memory>
 
-// The decoded scan shown in the view, owned by the scan viewer. It holds at most one
-// bitmap: 24 bits per pixel, blue-green-red, its rows stored top row first (turned once at
-// load from the decoder's bottom-up order so that drawing can wrap them without copying).
+// A decoded scan: 24 bits per pixel, blue-green-red, its rows stored top row first (turned
+// once at load from the decoder's bottom-up order so that drawing can wrap them without
+// copying). The pixels never change once decoded, so copies share them, also across
+// threads; they are freed with the last copy.
 class ScanImage {
 public:
-    ScanImage() = default;
-    ~ScanImage();
-    ScanImage(const ScanImage &) = delete;
-    ScanImage &operator=(const ScanImage &) = delete;
-
-    // Releases the scan held, then decodes the file as JPEG whatever its content, with the
+    // Releases the scan held, then decodes the file in the format its name gives (scanFormatOf:
+    // ".jpg" and ".jpeg" as JPEG whatever their content; the first page of a TIFF), with the
     // library's default decoding (no turning by an orientation tag). A file that cannot be
-    // decoded (damaged, not a JPEG, unreadable, anything but a regular file, a path the
-    // decoder cannot take, a declared size beyond memory) leaves nothing held and gives false.
+    // decoded (damaged, not of its format, unreadable, anything but a regular file, a path
+    // the decoder cannot take, a declared size beyond memory, another name) leaves nothing
+    // held and gives false.
     bool load(const QString &path);
+    // Lets go of the scan; other copies keep it.
     void release();
 
-    bool isNull() const { return m_bitmap == nullptr; }
+    bool isNull() const { return m_decoded == nullptr; }
     // 0 when nothing is held.
     quint32 width() const;
     quint32 height() const;
@@ -30,10 +29,16 @@ public:
     const uchar *rows() const;
     qsizetype bytesPerLine() const;
 
+    // Decoded scans alive in the process, and files decoded so far by the calling thread:
+    // what tells whether the viewer keeps to its memory and off the GUI thread.
+    static int decodedCount();
+    static int decodesOnThisThread();
+
     // Frames needing more memory than this are not decoded: a damaged header can declare
     // gigapixels, which the decoder would fill in for minutes until memory runs out.
     static quint64 decodeLimitBytes();
 
 private:
-    FIBITMAP *m_bitmap = nullptr;
+    struct Decoded;
+    std::shared_ptr<const Decoded> m_decoded;
 };

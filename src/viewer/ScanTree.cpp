@@ -72,6 +72,18 @@ QString ScanTree::selectedEntryPath() const
     return m_model.fullPath(selectedIndex());
 }
 
+QStringList ScanTree::neighbourScanPaths() const
+{
+    const ScanTreeNode *selected = m_model.node(selectedIndex());
+    QStringList paths;
+    if (!selected)
+        return paths;
+    for (const ScanTreeNode *neighbour : {nextScanEntry(*selected), previousScanEntry(*selected)})
+        if (neighbour)
+            paths << entryPath(m_model.scansRoot(), neighbour);
+    return paths;
+}
+
 QModelIndex ScanTree::selectedIndex() const
 {
     const QModelIndexList selected = selectionModel()->selectedIndexes();

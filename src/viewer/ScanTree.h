@@ -32,6 +32,9 @@ public:
     // The selected entry's file system path; the scans root and "/" for the root entry or
     // when nothing is selected.
     QString selectedEntryPath() const;
+    // The paths of the scan files nearest to the selected entry, the next one first, then
+    // the previous one; those the indexer steps to with Ctrl+Down and Ctrl+Up.
+    QStringList neighbourScanPaths() const;
 
 signals:
     void selectedEntryChanged();

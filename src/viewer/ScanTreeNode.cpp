@@ -1,5 +1,7 @@
 #include "viewer/ScanTreeNode.h"
 
+#include "viewer/ScanFolder.h"
+
 #include <QStringList>
 
 namespace {
@@ -11,6 +13,11 @@ const ScanTreeNode *sibling(const ScanTreeNode &entry, int offset)
     const auto &siblings = entry.parent->children;
     const std::size_t row = std::size_t(entry.row + offset);
     return row < siblings.size() ? siblings[row].get() : nullptr;
+}
+
+bool isScanFile(const ScanTreeNode *entry)
+{
+    return !entry->isFolder && scanFormatOf(entry->name) != ScanFormat::None;
 }
 
 } // namespace
@@ -33,6 +40,22 @@ const ScanTreeNode *previousEntry(const ScanTreeNode &entry)
         return entry.parent;
     while (!previous->children.empty())
         previous = previous->children.back().get();
+    return previous;
+}
+
+const ScanTreeNode *nextScanEntry(const ScanTreeNode &entry)
+{
+    const ScanTreeNode *next = nextEntry(entry);
+    while (next && !isScanFile(next))
+        next = nextEntry(*next);
+    return next;
+}
+
+const ScanTreeNode *previousScanEntry(const ScanTreeNode &entry)
+{
+    const ScanTreeNode *previous = previousEntry(entry);
+    while (previous && !isScanFile(previous))
+        previous = previousEntry(*previous);
     return previous;
 }
 

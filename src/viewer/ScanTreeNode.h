@@ -21,6 +21,10 @@ struct ScanTreeNode {
 // nullptr where there is none (after the last entry; before the root entry).
 const ScanTreeNode *nextEntry(const ScanTreeNode &entry);
 const ScanTreeNode *previousEntry(const ScanTreeNode &entry);
+// The nearest files after and before the entry in that order whose names are a scan
+// format's; nullptr where there is none.
+const ScanTreeNode *nextScanEntry(const ScanTreeNode &entry);
+const ScanTreeNode *previousScanEntry(const ScanTreeNode &entry);
 
 // The entry's file system path: the scans root ending in "/", the folders between the root
 // entry and the entry each followed by "/", then the entry's name. For the root entry and

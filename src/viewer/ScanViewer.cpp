@@ -90,12 +90,14 @@ void ScanViewer::openScansFolder()
 void ScanViewer::showSelectedScan()
 {
     const QString path = m_tree->selectedEntryPath();
-    if (!hasJpgExtension(path))
+    if (scanFormatOf(path) == ScanFormat::None)
         return;
     m_panX = 0.0;
     m_panY = 0.0;
-    m_scan.load(path);
+    m_scan.release(); // let go before another is decoded
+    m_scan = m_scans.take(path);
     DrawView();
+    m_scans.prefetch(m_tree->neighbourScanPaths());
 }
 
 void ScanViewer::setPan(double x, double y)

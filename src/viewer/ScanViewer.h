@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewer/ScanCache.h"
 #include "viewer/ScanImage.h"
 
 #include <QObject>
@@ -29,6 +30,8 @@ public:
     QToolButton *zoomOutButton() const { return m_zoomOut; }
 
     const ScanImage &scan() const { return m_scan; }
+    // The scans decoded and held, the one shown and its neighbours in the tree.
+    const ScanCache &scans() const { return m_scans; }
     // Image pixels from the scan's top-left corner to the view's.
     double panX() const { return m_panX; }
     double panY() const { return m_panY; }
@@ -73,6 +76,7 @@ private:
     QToolButton *m_zoomOut = nullptr;
     ScanView *m_view = nullptr;
 
+    ScanCache m_scans;
     ScanImage m_scan;
     double m_panX = 0.0;
     double m_panY = 0.0;

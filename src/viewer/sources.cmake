@@ -5,6 +5,8 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ImageAdjustments.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JpegStream.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Ruler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScanCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScanDecoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanImage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanTreeModel.cpp

@@ -21,4 +21,21 @@ void writeJpeg(const QString &path, const QImage &image, int quality = 100,
 QByteArray jpegBytes(const QImage &image, int quality = 100, bool progressive = false);
 void writeBytes(const QString &path, const QByteArray &bytes);
 
+// A PNG file of the image, in the image's own depth (QImage::Format_Grayscale16 and
+// Format_RGBX64 give 16-bit files).
+QByteArray pngBytes(const QImage &image);
+// The PNG with every chunk's checksum made right again, so that damage done to it reaches
+// the decoder instead of being refused by the checksum.
+QByteArray withPngChecksums(QByteArray png);
+// The offset of the PNG's width, followed by its height (4 bytes each, big-endian).
+inline constexpr qsizetype kPngSizeOffset = 16;
+
+// An uncompressed little-endian TIFF file with one page per image, each in one strip right
+// after its directory. Images in QImage::Format_Grayscale8 and Format_Grayscale16 give
+// greyscale pages, Format_RGBX64 16-bit colour, any other format 8-bit colour.
+QByteArray tiffBytes(const QList<QImage> &pages);
+// The offsets of the first page's width and height (4 bytes each, little-endian).
+inline constexpr qsizetype kTiffWidthOffset = 8 + 2 + 8;
+inline constexpr qsizetype kTiffHeightOffset = 8 + 2 + 12 + 8;
+
 } // namespace ScanFixtures

@@ -70,28 +70,34 @@ private slots:
         QVERIFY(listScanFolder(dir.filePath("nie-ma")).empty());
     }
 
-    void jpgExtension_data()
+    void scanFormat_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<bool>("scan");
-        QTest::newRow("lower case") << "/skany/a.jpg" << true;
-        QTest::newRow("capitals") << "/skany/A.JPG" << true;
-        QTest::newRow("mixed case") << "/skany/a.JpG" << true;
-        QTest::newRow("whole name is the extension") << "/skany/.jpg" << true;
-        QTest::newRow("folder named like a scan") << "/skany/x.jpg" << true;
-        QTest::newRow("jpeg") << "/skany/a.jpeg" << false;
-        QTest::newRow("backup") << "/skany/a.jpg.bak" << false;
-        QTest::newRow("no dot") << "/skany/ajpg" << false;
-        QTest::newRow("png") << "/skany/a.png" << false;
-        QTest::newRow("dot only in a folder") << "/skany.jpg/a" << false;
-        QTest::newRow("root entry path") << "/skany.jpg/" << false;
-        QTest::newRow("longer extension") << "/skany/a.jpgx" << false;
+        QTest::addColumn<ScanFormat>("format");
+        QTest::newRow("jpg") << "/skany/a.jpg" << ScanFormat::Jpeg;
+        QTest::newRow("capitals") << "/skany/A.JPG" << ScanFormat::Jpeg;
+        QTest::newRow("mixed case") << "/skany/a.JpG" << ScanFormat::Jpeg;
+        QTest::newRow("jpeg") << "/skany/a.jpeg" << ScanFormat::Jpeg;
+        QTest::newRow("JPEG") << "/skany/a.JPEG" << ScanFormat::Jpeg;
+        QTest::newRow("png") << "/skany/a.png" << ScanFormat::Png;
+        QTest::newRow("PNG") << "/skany/a.PNG" << ScanFormat::Png;
+        QTest::newRow("tif") << "/skany/a.tif" << ScanFormat::Tiff;
+        QTest::newRow("tiff") << "/skany/a.TiFf" << ScanFormat::Tiff;
+        QTest::newRow("whole name is the extension") << "/skany/.jpg" << ScanFormat::Jpeg;
+        QTest::newRow("folder named like a scan") << "/skany/x.png" << ScanFormat::Png;
+        QTest::newRow("backup") << "/skany/a.jpg.bak" << ScanFormat::None;
+        QTest::newRow("no dot") << "/skany/ajpg" << ScanFormat::None;
+        QTest::newRow("bmp") << "/skany/a.bmp" << ScanFormat::None;
+        QTest::newRow("jpe") << "/skany/a.jpe" << ScanFormat::None;
+        QTest::newRow("dot only in a folder") << "/skany.jpg/a" << ScanFormat::None;
+        QTest::newRow("root entry path") << "/skany.tif/" << ScanFormat::None;
+        QTest::newRow("longer extension") << "/skany/a.tiffx" << ScanFormat::None;
     }
-    void jpgExtension()
+    void scanFormat()
     {
         QFETCH(QString, path);
-        QFETCH(bool, scan);
-        QCOMPARE(hasJpgExtension(path), scan);
+        QFETCH(ScanFormat, format);
+        QCOMPARE(scanFormatOf(path), format);
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +72,32 @@ QByteArray withDeclaredSize(QByteArray jpeg, int width, int height)
     return jpeg;
 }
 
+QByteArray withBigEndian32(QByteArray bytes, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char(value >> (24 - 8 * i));
+    return bytes;
+}
+
+QByteArray withLittleEndian32(QByteArray bytes, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char(value >> (8 * i));
+    return bytes;
+}
+
+QByteArray pngOfSize(const QImage &image, quint32 width, quint32 height)
+{
+    QByteArray png = withBigEndian32(pngBytes(image), kPngSizeOffset, width);
+    return withPngChecksums(withBigEndian32(png, kPngSizeOffset + 4, height));
+}
+
+QByteArray tiffOfSize(const QImage &image, quint32 width, quint32 height)
+{
+    const QByteArray tiff = withLittleEndian32(tiffBytes({image}), kTiffWidthOffset, width);
+    return withLittleEndian32(tiff, kTiffHeightOffset, height);
+}
+
 // An Exif block right after the start marker, so that damage reaches the metadata reader.
 QByteArray withExif(const QByteArray &jpeg)
 {
@@ -134,6 +161,65 @@ private slots:
         }
     }
 
+    // Besides ".jpg": ".jpeg" as JPEG, ".png", ".tif" and ".tiff" (the first page), in any
+    // letter case; greyscale, palette, alpha and 16-bit pictures all come out 24-bit.
+    void decodesEachFormat_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("grey");
+        const QImage tiles = tiledScan(160, 96);
+        const QImage grey = tiles.convertToFormat(QImage::Format_Grayscale8);
+        const QImage grey16 = tiles.convertToFormat(QImage::Format_Grayscale16);
+        const QImage colour16 = tiles.convertToFormat(QImage::Format_RGBX64);
+        QTest::newRow("JPEG named .jpeg") << "skan.jpeg" << jpegBytes(tiles) << false;
+        QTest::newRow("JPEG named .JPEG") << "SKAN.JPEG" << jpegBytes(tiles) << false;
+        QTest::newRow("PNG") << "skan.png" << pngBytes(tiles) << false;
+        QTest::newRow("PNG named .PNG") << "Skan.PNG" << pngBytes(tiles) << false;
+        QTest::newRow("PNG with alpha")
+            << "skan.png" << pngBytes(tiles.convertToFormat(QImage::Format_ARGB32)) << false;
+        QTest::newRow("PNG with a palette")
+            << "skan.png"
+            << pngBytes(tiles.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither))
+            << false;
+        QTest::newRow("PNG greyscale") << "skan.png" << pngBytes(grey) << true;
+        QTest::newRow("PNG 16-bit greyscale") << "skan.png" << pngBytes(grey16) << true;
+        QTest::newRow("PNG 16-bit colour") << "skan.png" << pngBytes(colour16) << false;
+        QTest::newRow("TIFF") << "skan.tif" << tiffBytes({tiles}) << false;
+        QTest::newRow("TIFF named .TIFF") << "skan.TIFF" << tiffBytes({tiles}) << false;
+        QTest::newRow("TIFF greyscale") << "skan.tiff" << tiffBytes({grey}) << true;
+        QTest::newRow("TIFF 16-bit greyscale") << "skan.tif" << tiffBytes({grey16}) << true;
+        QTest::newRow("TIFF 16-bit colour") << "skan.tif" << tiffBytes({colour16}) << false;
+        QTest::newRow("TIFF of two pages")
+            << "skan.tif" << tiffBytes({tiles, tiledScan(40, 30)}) << false;
+    }
+    void decodesEachFormat()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, grey);
+        QTemporaryDir dir;
+        writeBytes(dir.filePath(name), bytes);
+        const QImage tiles = tiledScan(160, 96);
+        const QImage greyTiles = tiles.convertToFormat(QImage::Format_Grayscale8);
+
+        ScanImage scan;
+        QVERIFY(scan.load(dir.filePath(name)));
+        QCOMPARE(scan.width(), 160u);
+        QCOMPARE(scan.height(), 96u);
+        for (const QPoint at : {QPoint(8, 8), QPoint(152, 8), QPoint(8, 88), QPoint(88, 72)}) {
+            const QColor got = pixelAt(scan, at.x(), at.y());
+            if (grey) {
+                const int written = greyTiles.pixelColor(at).red();
+                QVERIFY2(std::abs(got.red() - written) <= 3, qPrintable(got.name()));
+                QCOMPARE(got.green(), got.red());
+                QCOMPARE(got.blue(), got.red());
+            } else {
+                QVERIFY2(isTileColour(got, at.x(), at.y()), qPrintable(got.name()));
+            }
+        }
+    }
+
     void undecodableLeavesNothing_data()
     {
         QTest::addColumn<QString>("kind");
@@ -144,13 +230,24 @@ private slots:
         QTest::newRow("missing file") << "missing";
         QTest::newRow("huge declared size") << "huge";
         QTest::newRow("huge declared progressive") << "hugeProgressive";
+        QTest::newRow("JPEG named .png") << "jpegAsPng";
+        QTest::newRow("PNG named .tif") << "pngAsTiff";
+        QTest::newRow("damaged PNG") << "damagedPng";
+        QTest::newRow("damaged TIFF") << "damagedTiff";
+        QTest::newRow("huge declared PNG") << "hugePng";
+        QTest::newRow("huge declared TIFF") << "hugeTiff";
+        QTest::newRow("not a scan's name") << "bmp";
     }
     void undecodableLeavesNothing()
     {
         QFETCH(QString, kind);
         QTemporaryDir dir;
         const QString good = dir.filePath("dobry.jpg");
-        const QString path = dir.filePath("x.jpg");
+        const QMap<QString, QString> names{{"jpegAsPng", "x.png"},   {"damagedPng", "x.png"},
+                                           {"hugePng", "x.png"},     {"pngAsTiff", "x.tif"},
+                                           {"damagedTiff", "x.tif"}, {"hugeTiff", "x.tiff"},
+                                           {"bmp", "x.bmp"}};
+        const QString path = dir.filePath(names.value(kind, "x.jpg"));
         const QImage tiles = tiledScan(64, 48);
         writeJpeg(good, tiles);
         if (kind == "png")
@@ -165,6 +262,20 @@ private slots:
             writeBytes(path, withDeclaredSize(jpegBytes(tiles), 65500, 65500));
         else if (kind == "hugeProgressive")
             writeBytes(path, withDeclaredSize(jpegBytes(tiles, 90, true), 65500, 65500));
+        else if (kind == "jpegAsPng")
+            writeJpeg(path, tiles);
+        else if (kind == "pngAsTiff")
+            writeBytes(path, pngBytes(tiles));
+        else if (kind == "damagedPng")
+            writeBytes(path, pngBytes(tiles).left(60));
+        else if (kind == "damagedTiff")
+            writeBytes(path, tiffBytes({tiles}).left(60));
+        else if (kind == "hugePng")
+            writeBytes(path, pngOfSize(tiles, 60000, 60000));
+        else if (kind == "hugeTiff")
+            writeBytes(path, tiffOfSize(tiles, 60000, 60000));
+        else if (kind == "bmp")
+            QVERIFY(tiles.save(path, "bmp"));
 
         ScanImage scan;
         QVERIFY(scan.load(good));
@@ -323,30 +434,72 @@ private slots:
         QVERIFY(JpegStream::frameDecodeBytes(8000, 6000, 3, true) <= ScanImage::decodeLimitBytes());
     }
 
-    // Damaged files of every sort go through the decoder without a crash or a sanitizer
-    // report; whatever decodes is read to its last byte.
+    // Damaged files of every sort go through the decoders without a crash or a sanitizer
+    // report; whatever decodes is read to its last byte. PNG damage gets its checksums made
+    // right, or the decoder would refuse nearly all of it at the first chunk; TIFF damage
+    // goes mostly to the directories at the front, where the decoder finds its way.
+    void damagedCorpus_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QList<QByteArray>>("originals");
+        QTest::addColumn<int>("frontBytes"); // where most damage goes; 0: anywhere
+        const QImage tiles = tiledScan(96, 64);
+        const QImage grey = tiles.convertToFormat(QImage::Format_Grayscale8);
+        QTest::newRow("JPEG") << "uszkodzony.jpg"
+                              << QList<QByteArray>{jpegBytes(tiles, 90), jpegBytes(tiles, 90, true),
+                                                   withExif(jpegBytes(grey, 90))}
+                              << 0;
+        QTest::newRow("PNG")
+            << "uszkodzony.png"
+            << QList<QByteArray>{pngBytes(tiles), pngBytes(grey),
+                                 pngBytes(tiles.convertToFormat(QImage::Format_RGBX64)),
+                                 pngBytes(tiles.convertToFormat(QImage::Format_Indexed8))}
+            << 0;
+        QTest::newRow("TIFF") << "uszkodzony.tif"
+                              << QList<QByteArray>{tiffBytes({tiles}),
+                                                   tiffBytes({grey.convertToFormat(
+                                                                  QImage::Format_Grayscale16),
+                                                              tiledScan(32, 16)})}
+                              << 256;
+    }
     void damagedCorpus()
     {
+        QFETCH(QString, name);
+        QFETCH(QList<QByteArray>, originals);
+        QFETCH(int, frontBytes);
+        const bool png = name.endsWith(".png");
+        const bool tiff = name.endsWith(".tif");
         QTemporaryDir dir;
-        const QString path = dir.filePath("uszkodzony.jpg");
-        const QImage tiles = tiledScan(96, 64);
-        const QList<QByteArray> originals{
-            jpegBytes(tiles, 90), jpegBytes(tiles, 90, true),
-            withExif(jpegBytes(tiles.convertToFormat(QImage::Format_Grayscale8), 90))};
+        const QString path = dir.filePath(name);
         QList<QByteArray> corpus{QByteArray()};
         QRandomGenerator random(20240611);
         for (const QByteArray &original : originals) {
-            for (qsizetype cut = 0; cut < original.size(); cut += 7)
+            const qsizetype cutStep = std::max<qsizetype>(7, original.size() / 400);
+            for (qsizetype cut = 0; cut < original.size(); cut += cutStep)
                 corpus << original.left(cut);
             for (int n = 0; n < 300; ++n) {
                 QByteArray damaged = original;
+                const int span = frontBytes > 0 && n % 4 != 0
+                                     ? int(std::min<qsizetype>(frontBytes, damaged.size()))
+                                     : int(damaged.size());
                 for (int flips = 1 + random.bounded(8); flips > 0; --flips)
-                    damaged[random.bounded(int(damaged.size()))] = char(random.bounded(256));
-                corpus << damaged;
+                    damaged[random.bounded(span)] = char(random.bounded(256));
+                corpus << (png ? withPngChecksums(damaged) : damaged);
             }
             for (const QSize size : {QSize(65500, 65500), QSize(65500, 1), QSize(1, 65500),
-                                     QSize(0, 64), QSize(96, 0)})
-                corpus << withDeclaredSize(original, size.width(), size.height());
+                                     QSize(0, 64), QSize(96, 0)}) {
+                const quint32 w = quint32(size.width());
+                const quint32 h = quint32(size.height());
+                if (png) {
+                    const QByteArray wide = withBigEndian32(original, kPngSizeOffset, w);
+                    corpus << withPngChecksums(withBigEndian32(wide, kPngSizeOffset + 4, h));
+                } else if (tiff) {
+                    const QByteArray wide = withLittleEndian32(original, kTiffWidthOffset, w);
+                    corpus << withLittleEndian32(wide, kTiffHeightOffset, h);
+                } else {
+                    corpus << withDeclaredSize(original, size.width(), size.height());
+                }
+            }
         }
 
         ScanImage scan;

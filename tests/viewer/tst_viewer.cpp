@@ -151,7 +151,7 @@ private slots:
         QTemporaryDir dir;
         writeJpeg(dir.filePath("a.jpg"), tiledScan(900, 1200));
         writeJpeg(dir.filePath("b.JPG"), tiledScan(1000, 1000));
-        writeJpeg(dir.filePath("c.jpeg"), tiledScan(320, 240));
+        QVERIFY(tiledScan(320, 240).save(dir.filePath("c.bmp"), "bmp"));
         writeJpeg(dir.filePath("zepsuty.jpg"), tiledScan(320, 240));
         QVERIFY(QFile::resize(dir.filePath("zepsuty.jpg"), 100));
         QVERIFY(tiledScan(320, 240).save(dir.filePath("png.jpg"), "png"));
@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(viewer.pan(), QPointF(10, 5));
         // Folders, the root entry and other files leave the scan and its place alone.
         for (const QString &entry : {QStringLiteral("podfolder"), dir.path(),
-                                     QStringLiteral("c.jpeg"), QStringLiteral("notatki.txt")}) {
+                                     QStringLiteral("c.bmp"), QStringLiteral("notatki.txt")}) {
             clickEntry(tree, entry);
             QCOMPARE(tree.selectedEntryName(), entry);
             QCOMPARE(viewer.scanSize(), QSize(1000, 1000));

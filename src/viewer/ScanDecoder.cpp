@@ -1,0 +1,118 @@
+#include "viewer/ScanDecoder.h"
+
+#include "viewer/JpegStream.h"
+
+#include <FreeImage.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE *)>;
+
+// Only regular files are opened: opening a FIFO waits for a writer, possibly for ever, and
+// opening a device may hang or act on it. The entry is checked before the open and what was
+// opened again after, in case it was replaced in between; O_NONBLOCK keeps such a
+// replacement's open from waiting.
+File openRegularFile(const char *path)
+{
+    File none(nullptr, &std::fclose);
+    struct stat info;
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode))
+        return none;
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return none;
+    std::FILE *file = nullptr;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        file = fdopen(fd, "rb");
+    if (!file)
+        close(fd);
+    return File(file, &std::fclose);
+}
+
+unsigned DLL_CALLCONV readStream(void *buffer, unsigned size, unsigned count, fi_handle handle)
+{
+    if (size == 0)
+        return 0;
+    auto *stream = static_cast<JpegStream *>(handle);
+    return unsigned(stream->read(static_cast<uchar *>(buffer), std::size_t(size) * count) / size);
+}
+
+// The stream goes forward only; the JPEG decoder never asks for more.
+int DLL_CALLCONV seekStream(fi_handle, long, int)
+{
+    return -1;
+}
+
+long DLL_CALLCONV tellStream(fi_handle handle)
+{
+    return long(static_cast<JpegStream *>(handle)->position());
+}
+
+unsigned DLL_CALLCONV readFile(void *buffer, unsigned size, unsigned count, fi_handle handle)
+{
+    return unsigned(std::fread(buffer, size, count, static_cast<std::FILE *>(handle)));
+}
+
+int DLL_CALLCONV seekFile(fi_handle handle, long offset, int origin)
+{
+    return fseeko(static_cast<std::FILE *>(handle), off_t(offset), origin);
+}
+
+long DLL_CALLCONV tellFile(fi_handle handle)
+{
+    return long(ftello(static_cast<std::FILE *>(handle)));
+}
+
+FIBITMAP *decodeJpeg(std::FILE *file, quint64 limitBytes)
+{
+    JpegStream stream(file, limitBytes);
+    FreeImageIO io{readStream, nullptr, seekStream, tellStream};
+    return FreeImage_LoadFromHandle(FIF_JPEG, &io, &stream, 0);
+}
+
+// The header first, to know the frame's size before anything is allocated for it.
+FIBITMAP *decodeWithinLimit(std::FILE *file, FREE_IMAGE_FORMAT format, quint64 limitBytes)
+{
+    FreeImageIO io{readFile, nullptr, seekFile, tellFile};
+    FIBITMAP *header = FreeImage_LoadFromHandle(format, &io, file, FIF_LOAD_NOPIXELS);
+    if (!header)
+        return nullptr;
+    const quint64 needed = decodeBytesNeeded(FreeImage_GetWidth(header),
+                                             FreeImage_GetHeight(header), FreeImage_GetBPP(header));
+    FreeImage_Unload(header);
+    if (needed > limitBytes || fseeko(file, 0, SEEK_SET) != 0)
+        return nullptr;
+    return FreeImage_LoadFromHandle(format, &io, file, 0);
+}
+
+} // namespace
+
+quint64 decodeBytesNeeded(quint32 width, quint32 height, unsigned bitsPerPixel)
+{
+    const quint64 perPixel = (bitsPerPixel + 7) / 8 + 4 + 3 + 1;
+    return perPixel * width * height;
+}
+
+FIBITMAP *decodeScanFile(const QByteArray &narrowPath, ScanFormat format, quint64 limitBytes)
+{
+    const File file = openRegularFile(narrowPath.constData());
+    if (!file)
+        return nullptr;
+    switch (format) {
+    case ScanFormat::Jpeg:
+        return decodeJpeg(file.get(), limitBytes);
+    case ScanFormat::Png:
+        return decodeWithinLimit(file.get(), FIF_PNG, limitBytes);
+    case ScanFormat::Tiff:
+        return decodeWithinLimit(file.get(), FIF_TIFF, limitBytes);
+    case ScanFormat::None:
+        break;
+    }
+    return nullptr;
+}

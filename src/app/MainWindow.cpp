@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/CommandGuard.h"
+#include "app/EditCommands.h"
 #include "app/SplitterSlot.h"
 #include "dialogs/Prompter.h"
 #include "dialogs/SettingsCommands.h"
@@ -38,6 +39,7 @@ MainWindow::MainWindow(Prompter &prompter, QWidget *parent)
     m_typing = new TypingRules(
         *m_grid, m_configuration, [this] { return m_viewer->selectedScanName(); }, this);
     m_lifecycle = new IndexLifecycle(*m_grid, m_configuration, m_prompter, this);
+    m_edit = new EditCommands(*m_grid, *m_typing, m_prompter, this);
     m_recovery =
         new IndexRecovery(m_document, *m_lifecycle, m_prompter, defaultJournalFolder(), this);
     m_settings = new SettingsCommands(m_configuration, m_prompter, this);
@@ -118,6 +120,11 @@ void MainWindow::buildMenus()
     save->setShortcutContext(Qt::WindowShortcut);
     addAction(save);
 
+    QMenu *edit = bar->addMenu(QStringLiteral("Edycja"));
+    edit->setObjectName(QStringLiteral("editMenu"));
+    m_edit->fillMenu(*edit);
+    edit->addSeparator();
+
     // The keys of data entry, in a menu of their own so that they can be found.
     QMenu *typing = bar->addMenu(QStringLiteral("Wpisywanie"));
     const auto typingKey = [&](const QString &text, const char *name, QKeySequence keys,
@@ -166,6 +173,9 @@ void MainWindow::connectSubsystems()
     connect(m_lifecycle, &IndexLifecycle::fileNameChanged, this, &MainWindow::showTitleFor);
     connect(m_lifecycle, &IndexLifecycle::newIndexStarted, m_typing, &TypingRules::startNewIndex);
     connect(m_lifecycle, &IndexLifecycle::indexOpened, m_typing, &TypingRules::learnOpenedIndex);
+    // After the new index's first row is filled: the history starts empty.
+    connect(m_lifecycle, &IndexLifecycle::newIndexStarted, m_edit, &EditCommands::startIndex);
+    connect(m_lifecycle, &IndexLifecycle::indexOpened, m_edit, &EditCommands::startIndex);
     // Every change of the open index goes to its recovery journal before the next event.
     connect(&m_document, &IndexDocument::changed, m_recovery, &IndexRecovery::record);
     connect(m_lifecycle, &IndexLifecycle::indexStarted, m_recovery, &IndexRecovery::indexStarted);

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 
+class EditCommands;
 class IndexGrid;
 class IndexLifecycle;
 class IndexRecovery;
@@ -31,6 +32,7 @@ public:
     ScanViewer &viewer() const { return *m_viewer; }
     TypingRules &typing() const { return *m_typing; }
     IndexLifecycle &lifecycle() const { return *m_lifecycle; }
+    EditCommands &edit() const { return *m_edit; }
     IndexRecovery &recovery() const { return *m_recovery; }
     SettingsCommands &settings() const { return *m_settings; }
 
@@ -55,6 +57,7 @@ private:
     ScanViewer *m_viewer = nullptr;
     TypingRules *m_typing = nullptr;
     IndexLifecycle *m_lifecycle = nullptr;
+    EditCommands *m_edit = nullptr;
     IndexRecovery *m_recovery = nullptr;
     SettingsCommands *m_settings = nullptr;
 };

@@ -2,6 +2,7 @@
 target_sources(wpisownik_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommandGuard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EditCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QtPrompter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SplitterSlot.cpp

@@ -190,6 +190,7 @@ void IndexGrid::setCell(int col, int row, QByteArrayView text)
 void IndexGrid::insertRow(int row)
 {
     row = std::clamp(row, 1, RowCount());
+    const std::optional<UndoHistory::Step> step = stepOfHistory(); // the row with its filling
     document().insertRows(row - 1, 1);
     emit colRowInserted(false, row);
     placeCurrentCell();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CellTable.h"
+#include "model/UndoHistory.h"
 
 #include <QByteArray>
 #include <QList>
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CellEditor;
 class CellTextPainter;
@@ -78,6 +80,31 @@ public:
 
     CellEditor *cellEditor() const { return m_editor; }
     bool isEditing() const { return m_editing; }
+    // Closes the editor with its text kept, as leaving the cell does.
+    void finishEditing() { closeEditor(true); }
+
+    // --- Selection (IndexGridSelection.cpp) ---
+    // A rectangle of data rows (counted from 0) and columns, hidden columns inside included.
+    struct Area {
+        int top = 0;
+        int left = 0;
+        int bottom = -1;
+        int right = -1;
+        bool isEmpty() const { return bottom < top || right < left; }
+        bool contains(int row, int column) const
+        {
+            return row >= top && row <= bottom && column >= left && column <= right;
+        }
+    };
+    // The selected rectangle, the current cell alone when nothing more is selected, empty
+    // without a current cell.
+    Area selectedArea() const;
+    // Selects the rectangle; the current cell stays where it is.
+    void selectArea(const Area &area);
+
+    // Each editing of a cell, and each row the grid inserts with its filling, is one step of
+    // the history.
+    void setUndoHistory(UndoHistory *history) { m_history = history; }
 
     // --- Hooks, each with one owner ---
     // Whether a typed character is used; without a filter every one is.
@@ -148,6 +175,11 @@ private:
     void editorFocusOut(const QFocusEvent *event);
     void editorTextChanged(const QString &text);
     void dropLostEditor();
+    std::optional<UndoHistory::Step> stepOfHistory();
+
+    // Shift with arrows, Shift+click and dragging (IndexGridSelection.cpp).
+    bool extendSelectionByKey(int key);
+    void extendSelectionTo(int col, int row);
 
     CellTextPainter &textPainter() const;
     QColor gridLineColor() const;
@@ -168,6 +200,8 @@ private:
     bool m_loadingEditor = false;
     bool m_closingEditor = false;
     bool m_syncingHeader = false;
+    UndoHistory *m_history = nullptr;
+    std::optional<UndoHistory::Step> m_editStep;
     // The row the grid appended by itself, while nothing has been typed into it; -1 if none.
     int m_appendedRow = -1;
 };

@@ -53,6 +53,8 @@ void IndexGrid::openEditor(const QString *typed)
     if (!m_editing) {
         scrollTo(current);
         m_editing = true;
+        if (m_history)
+            m_editStep.emplace(*m_history);
         m_editIndex = current;
         emit selectEditor(current.column(), current.row() + 1, m_editor);
         m_editOriginal = m_model->cellBytes(current.row(), current.column()).toByteArray();
@@ -82,11 +84,22 @@ void IndexGrid::closeEditor(bool reportDone)
     m_closingEditor = false;
     m_editing = false;
     m_editIndex = QPersistentModelIndex();
+    m_editStep.reset();
+}
+
+std::optional<UndoHistory::Step> IndexGrid::stepOfHistory()
+{
+    std::optional<UndoHistory::Step> step;
+    if (m_history)
+        step.emplace(*m_history);
+    return step;
 }
 
 // Escape: the cell gets back the bytes it had when the editor opened.
 void IndexGrid::cancelEditing()
 {
+    // Typing and taking it back leave no step.
+    const std::optional<UndoHistory::Step> step = stepOfHistory();
     const QPersistentModelIndex edited = m_editIndex;
     const QByteArray original = m_editOriginal;
     closeEditor(false);

@@ -97,6 +97,7 @@ bool IndexGrid::tryMove(int col, int row, By by)
 void IndexGrid::appendRowByGrid()
 {
     const int row = RowCount();
+    const std::optional<UndoHistory::Step> step = stepOfHistory(); // the row with its filling
     document().insertRows(row - 1, 1);
     m_appendedRow = row;
     emit colRowInserted(false, row);
@@ -161,6 +162,8 @@ bool IndexGrid::handleMoveKey(const QKeyEvent *event, bool fromEditor)
     const int col = currentColumn();
     const int row = currentRow();
     const int pageRows = std::max(1, viewport()->height() / verticalHeader()->defaultSectionSize());
+    if (shift && !fromEditor && extendSelectionByKey(event->key()))
+        return true;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -254,14 +257,21 @@ void IndexGrid::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid())
+    if (!index.isValid())
+        return;
+    if (event->modifiers() & Qt::ShiftModifier)
+        extendSelectionTo(index.column(), index.row() + 1);
+    else
         tryMove(index.column(), index.row() + 1, By::Mouse);
 }
 
-// No range selection: dragging and releasing the mouse change nothing.
+// Dragging with the button held selects from the pressed cell.
 void IndexGrid::mouseMoveEvent(QMouseEvent *event)
 {
     event->accept();
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if ((event->buttons() & Qt::LeftButton) && index.isValid())
+        extendSelectionTo(index.column(), index.row() + 1);
 }
 
 void IndexGrid::mouseReleaseEvent(QMouseEvent *event)

@@ -40,6 +40,7 @@ void IndexGrid::paintEvent(QPaintEvent *event)
     const QPen textPen(palette().color(group, QPalette::Text));
     const QPen currentPen(palette().color(group, QPalette::HighlightedText));
     const QModelIndex current = currentIndex();
+    const Area selected = selectedArea();
 
     int right = 0;
     for (int c = 0; c < ColCount(); ++c) {
@@ -54,7 +55,8 @@ void IndexGrid::paintEvent(QPaintEvent *event)
         for (int r = firstRow; r <= lastRow; ++r) {
             // The last pixel row and column of a cell belong to the grid lines.
             const QRect cell(x, top + (r - firstRow) * rowHeight, width - 1, rowHeight - 1);
-            const bool isCurrent = r == current.row() && c == current.column();
+            const bool isCurrent =
+                (r == current.row() && c == current.column()) || selected.contains(r, c);
             if (isCurrent) {
                 painter.fillRect(cell, palette().brush(group, QPalette::Highlight));
                 painter.setPen(currentPen);

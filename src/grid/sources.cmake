@@ -8,5 +8,6 @@ target_sources(wpisownik_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/IndexGridModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IndexGridMoves.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IndexGridPaint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IndexGridSelection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IndexColumns.cpp
 )

@@ -283,15 +283,12 @@ void UndoHistory::apply(const Record &change, bool forward)
     }
 }
 
-// The step's first changed cell, or its first changed row when it changed whole rows only.
+// The step's first changed cell, or its first row when it begins by inserting or removing rows.
 UndoHistory::Place UndoHistory::placeOf(int step) const
 {
-    const auto first = m_records.begin() + m_steps[size_t(step)];
-    const auto end = m_records.begin() + qsizetype(stepEnd(step));
-    const auto cell = std::find_if(first, end, [](const Record &change) {
-        return change.type == IndexChange::Type::Cell || change.type == IndexChange::Type::Block;
-    });
-    const Record &place = cell == end ? *first : *cell;
+    const Record &first = m_records[m_steps[size_t(step)]];
+    const bool wholeRows = first.type == IndexChange::Type::RowsInserted ||
+                           first.type == IndexChange::Type::RowsRemoved;
     const int lastRow = m_document.rowCount() - 1;
-    return {std::clamp(place.row, std::min(0, lastRow), lastRow), cell == end ? -1 : place.column};
+    return {std::clamp(first.row, std::min(0, lastRow), lastRow), wholeRows ? -1 : first.column};
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class IndexDocument;
@@ -22,13 +23,19 @@ public:
     // Keeps a step open for as long as it lives; steps nest, the outermost one counts.
     class Step {
     public:
-        explicit Step(UndoHistory &history) : m_history(history) { m_history.beginStep(); }
-        ~Step() { m_history.endStep(); }
+        explicit Step(UndoHistory &history) : m_history(&history) { history.beginStep(); }
+        Step(Step &&other) noexcept : m_history(std::exchange(other.m_history, nullptr)) {}
+        ~Step()
+        {
+            if (m_history)
+                m_history->endStep();
+        }
         Step(const Step &) = delete;
         Step &operator=(const Step &) = delete;
+        Step &operator=(Step &&) = delete;
 
     private:
-        UndoHistory &m_history;
+        UndoHistory *m_history;
     };
 
     // The cell a step concerns, to be made current after undoing or redoing it; column -1

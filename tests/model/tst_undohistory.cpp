@@ -93,7 +93,7 @@ void TestUndoHistory::undoesAndRedoesWholeSteps_data()
     QTest::newRow("two editings of one cell are two steps")
         << QStringList{"{", "set 0 1 x", "}", "{", "set 0 1 xy", "}"} << 2 << 0 << 1;
     QTest::newRow("appended row with its filling")
-        << QStringList{"{", "ins 3 1", "set 3 0 1", "set 3 1 e", "}"} << 1 << 2 << 0;
+        << QStringList{"{", "ins 3 1", "set 3 0 1", "set 3 1 e", "}"} << 1 << 2 << -1;
     QTest::newRow("appended row left untouched and removed leaves nothing")
         << QStringList{"set 0 0 q", "{", "ins 3 1", "set 3 0 1", "}", "del 3 1"} << 1 << 0 << 0;
     QTest::newRow("row typed into after appending stays")
@@ -102,7 +102,7 @@ void TestUndoHistory::undoesAndRedoesWholeSteps_data()
         << QStringList{"del 0 2"} << 1 << 0 << -1;
     QTest::newRow("rows inserted in the middle") << QStringList{"ins 1 2"} << 1 << 1 << -1;
     QTest::newRow("paste past the end: rows and a block")
-        << QStringList{"{", "ins 3 2", "block 2 1 p,q/r,s/t,u", "}"} << 1 << 2 << 1;
+        << QStringList{"{", "ins 3 2", "block 2 1 p,q/r,s/t,u", "}"} << 1 << 2 << -1;
     QTest::newRow("block over the middle") << QStringList{"block 0 1 1,/,3"} << 1 << 0 << 1;
     QTest::newRow("replace of cells here and there as one step")
         << QStringList{"{", "set 0 0 A", "set 2 2 I", "set 1 1 E", "}"} << 1 << 0 << 0;

@@ -1,7 +1,9 @@
 // The register checks over a 200,000-row births index: a whole check beside opening the same
-// index from a file, and the recheck after one typed cell.
+// index from a file, the recheck after one typed cell, and the check panel's list following
+// that cell.
 #include "GeneratedIndex.h"
 
+#include "checks/ProblemListModel.h"
 #include "checks/RegisterChecks.h"
 #include "files/IndexFormat.h"
 #include "files/IndexLoad.h"
@@ -119,6 +121,33 @@ int main(int argc, char **argv)
         }
         return median(us);
     };
+    // The panel's list brought up to date after each typed act number, as while it is shown;
+    // once with the index's own slips and once with a note in every row.
+    const auto followUs = [&](bool noteEveryRow) {
+        CellTable typed = cells;
+        if (noteEveryRow)
+            for (int row = 0; row < kRows; ++row)
+                typed.setCell(row, column("b_miejsc"), "wieś");
+        const CheckedIndex typedIndex(IndexKind::Births, typed, tags);
+        RegisterChecks kept(context);
+        kept.checkAll(typedIndex);
+        ProblemListModel list(kept, [](int) { return QString(); });
+        std::mt19937 random(5);
+        std::vector<double> us;
+        for (int edit = 0; edit < kEdits / 10; ++edit) {
+            const int row = int(random() % kRows);
+            typed.setCell(row, column("b_aktnr"), edit % 2 ? "1x" : "17");
+            kept.cellChanged(typedIndex, row, column("b_aktnr"));
+            QElapsedTimer timer;
+            timer.start();
+            list.refresh();
+            us.push_back(double(timer.nsecsElapsed()) / 1e3);
+        }
+        return std::pair(median(us), list.rowCount());
+    };
+    const auto [followSlipsUs, slips] = followUs(false);
+    const auto [followNotesUs, notes] = followUs(true);
+
     const double actUs = recheckUs(column("b_aktnr"), {"17", "170", "1x", ""});
     const double nameUs = recheckUs(column("b_imie1"), {"Jan", "anna", "Kuba", ""});
 
@@ -128,5 +157,9 @@ int main(int argc, char **argv)
                 checks.count(CheckLevel::Error) + checks.count(CheckLevel::Note));
     std::printf("recheck_after_edit_us %.1f us\n", actUs);
     std::printf("recheck_after_name_edit_us %.1f us\n", nameUs);
+    std::printf("panel_follow_us %.1f us\n", followSlipsUs);
+    std::printf("panel_follow_problems %d count\n", slips);
+    std::printf("panel_follow_note_every_row_us %.1f us\n", followNotesUs);
+    std::printf("panel_follow_note_every_row_problems %d count\n", notes);
     return 0;
 }

@@ -3,6 +3,9 @@
 #include "app/CommandGuard.h"
 #include "app/EditCommands.h"
 #include "app/SplitterSlot.h"
+#include "checks/CheckMarks.h"
+#include "checks/CheckPanel.h"
+#include "checks/IndexChecker.h"
 #include "dialogs/Prompter.h"
 #include "dialogs/SettingsCommands.h"
 #include "entry/TypingRules.h"
@@ -16,8 +19,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,6 +48,9 @@ MainWindow::MainWindow(Prompter &prompter, QWidget *parent)
     m_recovery =
         new IndexRecovery(m_document, *m_lifecycle, m_prompter, defaultJournalFolder(), this);
     m_settings = new SettingsCommands(m_configuration, m_prompter, this);
+    m_checker = new IndexChecker(*m_grid, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_checker->panel());
+    statusBar()->addWidget(m_checker->marks().statusLine(), 1);
     buildMenus();
     connectSubsystems();
 }
@@ -119,6 +127,11 @@ void MainWindow::buildMenus()
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     save->setShortcutContext(Qt::WindowShortcut);
     addAction(save);
+    indexes->addSeparator();
+    item(indexes, QStringLiteral("Sprawdź indeks"), "checkIndex",
+         [this] { m_checker->showPanel(); });
+    indexes->addAction(m_checker->marks().nextProblemAction());
+    indexes->addAction(m_checker->marks().previousProblemAction());
 
     QMenu *edit = bar->addMenu(QStringLiteral("Edycja"));
     edit->setObjectName(QStringLiteral("editMenu"));
@@ -182,6 +195,9 @@ void MainWindow::connectSubsystems()
     connect(m_lifecycle, &IndexLifecycle::indexSaved, m_recovery, &IndexRecovery::indexSaved);
     connect(m_lifecycle, &IndexLifecycle::indexClosing, m_recovery, &IndexRecovery::indexClosing);
     m_lifecycle->setOpenGuard(
+    connect(m_lifecycle, &IndexLifecycle::newIndexStarted, m_checker, &IndexChecker::startIndex);
+    connect(m_lifecycle, &IndexLifecycle::indexOpened, m_checker, &IndexChecker::startIndex);
+    connect(m_viewer, &ScanViewer::scansFolderOpened, m_checker, &IndexChecker::setScansFolder);
         [this](const QString &fileName) { return m_recovery->offerBeforeOpening(fileName); });
     // An open index of another kind keeps its columns as they are.
     connect(m_settings, &SettingsCommands::columnSettingsChanged, this, [this](IndexKind kind) {

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 class EditCommands;
+class IndexChecker;
 class IndexGrid;
 class IndexLifecycle;
 class IndexRecovery;
@@ -35,6 +36,7 @@ public:
     EditCommands &edit() const { return *m_edit; }
     IndexRecovery &recovery() const { return *m_recovery; }
     SettingsCommands &settings() const { return *m_settings; }
+    IndexChecker &checker() const { return *m_checker; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -60,4 +62,5 @@ private:
     EditCommands *m_edit = nullptr;
     IndexRecovery *m_recovery = nullptr;
     SettingsCommands *m_settings = nullptr;
+    IndexChecker *m_checker = nullptr;
 };

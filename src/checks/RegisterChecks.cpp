@@ -308,6 +308,26 @@ QList<Problem> RegisterChecks::allProblems() const
     return problems;
 }
 
+std::optional<CheckLevel> RegisterChecks::levelAt(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || size_t(column) >= m_tags.size())
+        return std::nullopt;
+    const std::vector<Stored> &problems = m_rows[size_t(row)];
+    const int tag = m_tags[size_t(column)];
+    // A tag that two columns carry shows its problems in the first, as shown() does.
+    if (problems.empty() || std::find(m_tags.begin(), m_tags.end(), tag) != m_tags.begin() + column)
+        return std::nullopt;
+    std::optional<CheckLevel> level;
+    for (const Stored &stored : problems) {
+        if (stored.tag != tag)
+            continue;
+        if (stored.level == CheckLevel::Error)
+            return CheckLevel::Error;
+        level = stored.level;
+    }
+    return level;
+}
+
 std::optional<Problem> RegisterChecks::nextProblem(int row, int column) const
 {
     if (row < 0)

@@ -50,6 +50,9 @@ public:
     // The row's problems by table column, each cell's in the order they were found.
     QList<Problem> problemsInRow(int row) const;
     QList<Problem> allProblems() const;
+    // The most serious level among the cell's problems, without building them: cheap enough
+    // to ask for every painted cell.
+    std::optional<CheckLevel> levelAt(int row, int column) const;
     int count(CheckLevel level) const { return m_counts[level == CheckLevel::Error ? 0 : 1]; }
     // The first problem of the nearest cell with problems after (before) the given one, in
     // reading order: along the row, then the rows below (above). From row -1 the search

@@ -1,4 +1,4 @@
-# Sources of checks/: the checks of a register, all logic.
+# Sources of checks/: logic files go to wpisownik_logic, widget files to wpisownik_widgets.
 target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Finding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShownText.cpp
@@ -12,4 +12,11 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/RegisterChecks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DocumentChecks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CheckCommand.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProblemListModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScanFolderNames.cpp
+)
+target_sources(wpisownik_widgets PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CheckMarks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CheckPanel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IndexChecker.cpp
 )

@@ -113,6 +113,12 @@ public:
     // Whether the current cell may move to a cell; without a guard every visible cell may.
     using MoveGuard = std::function<bool(int col, int row)>;
     void setMoveGuard(MoveGuard guard) { m_moveGuard = std::move(guard); }
+    // The mark painted in a cell's top-right corner: red for an error, amber for a note.
+    // Asked for every painted cell, so it must be cheap; rows are data rows (grid row - 1).
+    // Without a marker no cell has a mark.
+    enum class CellMark { None, Note, Error };
+    using CellMarker = std::function<CellMark(int col, int dataRow)>;
+    void setCellMarker(CellMarker marker);
 
 public slots:
     // A mouse press on a control that takes no focus (scan view, zoom buttons): editing is
@@ -192,6 +198,7 @@ private:
     IndexGridModel *m_model;
     TypingFilter m_typingFilter;
     MoveGuard m_moveGuard;
+    CellMarker m_cellMarker;
     CellEditor *m_editor;
     mutable std::unique_ptr<CellTextPainter> m_textPainter;
     QPersistentModelIndex m_editIndex;

@@ -10,10 +10,32 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 // Space left and right of a cell's text.
 constexpr int kTextMargin = 3;
+// Side of the triangle that marks a cell.
+constexpr int kMarkSize = 6;
+
+// A right triangle in the cell's top-right corner, filled row by row like the grid lines.
+void drawCellMark(QPainter &painter, const QRect &cell, IndexGrid::CellMark mark)
+{
+    if (mark == IndexGrid::CellMark::None)
+        return;
+    const QColor color =
+        mark == IndexGrid::CellMark::Error ? QColor(220, 30, 30) : QColor(240, 160, 0);
+    const int size = std::min({kMarkSize, cell.width(), cell.height()});
+    for (int i = 0; i < size; ++i)
+        painter.fillRect(cell.right() - (size - 1 - i), cell.top() + i, size - i, 1, color);
+}
 } // namespace
+
+void IndexGrid::setCellMarker(CellMarker marker)
+{
+    m_cellMarker = std::move(marker);
+    viewport()->update();
+}
 
 CellTextPainter &IndexGrid::textPainter() const
 {
@@ -65,6 +87,8 @@ void IndexGrid::paintEvent(QPaintEvent *event)
                       m_model->cellBytes(r, c));
             if (isCurrent)
                 painter.setPen(textPen);
+            if (m_cellMarker)
+                drawCellMark(painter, cell, m_cellMarker(c, r));
         }
     }
 

@@ -83,8 +83,10 @@ void ScanViewer::openScansFolder()
     const std::optional<QString> chosen = m_prompter.folder();
     if (!chosen)
         return;
-    m_tree->showScansFolder(*chosen);
+    const bool another = m_tree->showScansFolder(*chosen);
     m_panel->show();
+    if (another)
+        emit scansFolderOpened(m_tree->scansRoot());
 }
 
 void ScanViewer::showSelectedScan()

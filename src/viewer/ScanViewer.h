@@ -60,6 +60,8 @@ public:
 signals:
     // A press on the view or a zoom button, which take no focus.
     void focuslessPress();
+    // The tree shows another scans folder (absolute path).
+    void scansFolderOpened(const QString &folder);
 
 private:
     void buildPanel(QWidget *parentWidget);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDockWidget>
+
+#include <functional>
+
+class DocumentChecks;
+class ProblemListModel;
+class QComboBox;
+class QLabel;
+class QTableView;
+
+// "Sprawdź indeks": every problem of the open index in a panel beside the grid, filtered by
+// level. While shown it follows the index as it changes; hidden, it waits until shown again.
+class CheckPanel : public QDockWidget {
+    Q_OBJECT
+public:
+    // The captions come from the grid: the panel names a column as the indexer sees it.
+    CheckPanel(const DocumentChecks &checks, std::function<QString(int column)> captionOf,
+               QWidget *parent = nullptr);
+
+    ProblemListModel &model() const { return *m_model; }
+    QTableView *list() const { return m_list; }
+    QComboBox *levelFilter() const { return m_filter; }
+    QLabel *summary() const { return m_summary; }
+
+signals:
+    // A problem was chosen in the list: its data row and table column, from 0.
+    void problemChosen(int row, int column);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void follow();
+    void choose(const QModelIndex &index);
+
+    const DocumentChecks &m_checks;
+    ProblemListModel *m_model;
+    QComboBox *m_filter;
+    QLabel *m_summary;
+    QTableView *m_list;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+
+// The names (UTF-8, no path) of every entry in a scans folder and the folders below it, as a
+// row may record them; hidden entries are left out like in the scans tree, and linked
+// folders are not followed, so a link back up cannot loop.
+QSet<QByteArray> scanFolderNames(const QString &folder);

@@ -10,6 +10,8 @@
 #include "dialogs/SettingsCommands.h"
 #include "entry/TypingRules.h"
 #include "files/IndexLifecycle.h"
+#include "find/FindBar.h"
+#include "find/FindCommands.h"
 #include "files/IndexRecovery.h"
 #include "files/JournalFolder.h"
 #include "grid/IndexColumns.h"
@@ -48,6 +50,10 @@ MainWindow::MainWindow(Prompter &prompter, QWidget *parent)
     m_recovery =
         new IndexRecovery(m_document, *m_lifecycle, m_prompter, defaultJournalFolder(), this);
     m_settings = new SettingsCommands(m_configuration, m_prompter, this);
+    // The find bar goes under the grid.
+    m_find = new FindCommands(*m_grid, m_prompter, centralWidget(), this);
+    centralWidget()->layout()->addWidget(m_find->bar());
+    m_find->setUndoHistory(&m_edit->history());
     m_checker = new IndexChecker(*m_grid, this);
     addDockWidget(Qt::RightDockWidgetArea, m_checker->panel());
     statusBar()->addWidget(m_checker->marks().statusLine(), 1);
@@ -137,6 +143,24 @@ void MainWindow::buildMenus()
     edit->setObjectName(QStringLiteral("editMenu"));
     m_edit->fillMenu(*edit);
     edit->addSeparator();
+    // Their keys work anywhere in the window, the find bar included.
+    const auto findKey = [&](const QString &text, const char *name, QKeySequence keys,
+                             auto command) {
+        QAction *action = item(edit, text, name, command);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    };
+    findKey(QStringLiteral("Znajdź..."), "find", Qt::CTRL | Qt::Key_F,
+            [this] { m_find->openFind(); });
+    findKey(QStringLiteral("Znajdź następny"), "findNext", Qt::Key_F3,
+            [this] { m_find->findNext(); });
+    findKey(QStringLiteral("Znajdź poprzedni"), "findPrevious", Qt::SHIFT | Qt::Key_F3,
+            [this] { m_find->findPrevious(); });
+    findKey(QStringLiteral("Zamień..."), "replace", Qt::CTRL | Qt::Key_H,
+            [this] { m_find->openReplace(); });
+    findKey(QStringLiteral("Idź do wiersza..."), "goToRow", Qt::CTRL | Qt::Key_G,
+            [this] { m_find->goToRow(); });
 
     // The keys of data entry, in a menu of their own so that they can be found.
     QMenu *typing = bar->addMenu(QStringLiteral("Wpisywanie"));

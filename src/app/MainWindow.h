@@ -7,6 +7,7 @@
 
 class EditCommands;
 class IndexChecker;
+class FindCommands;
 class IndexGrid;
 class IndexLifecycle;
 class IndexRecovery;
@@ -36,6 +37,7 @@ public:
     EditCommands &edit() const { return *m_edit; }
     IndexRecovery &recovery() const { return *m_recovery; }
     SettingsCommands &settings() const { return *m_settings; }
+    FindCommands &find() const { return *m_find; }
     IndexChecker &checker() const { return *m_checker; }
 
 protected:
@@ -62,5 +64,6 @@ private:
     EditCommands *m_edit = nullptr;
     IndexRecovery *m_recovery = nullptr;
     SettingsCommands *m_settings = nullptr;
+    FindCommands *m_find = nullptr;
     IndexChecker *m_checker = nullptr;
 };

@@ -5,3 +5,7 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CellSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CellReplace.cpp
 )
+target_sources(wpisownik_widgets PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/FindBar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FindCommands.cpp
+)

@@ -2,6 +2,7 @@
 // wheel, averaged drawing, the image fixes, turning and the ruler.
 #include "ScanFixtures.h"
 #include "entry/IndexWindow.h"
+#include "grid/CellEditor.h"
 #include "grid/IndexGrid.h"
 #include "viewer/ImageFixStrip.h"
 #include "viewer/ScanTree.h"
@@ -162,9 +163,9 @@ private slots:
         Reader reader;
         reader.write(QStringLiteral("strona.jpg"), markedScan(QSize(600, 3000)));
         reader.open(QStringLiteral("strona.jpg"));
-        reader.window.run(QStringLiteral("type:Jan"));
-        QWidget *editor = QApplication::focusWidget();
-        QVERIFY(editor != &reader.window.grid());
+        reader.window.grid().editCurrentCell();
+        QWidget *editor = reader.window.grid().cellEditor();
+        QTRY_VERIFY(editor && editor->hasFocus());
         reader.key(editor, Qt::Key_9);
         QCOMPARE(reader.viewer.fit(), Viewport::Fit::Width);
         reader.key(reader.viewer.tree(), Qt::Key_0);
@@ -370,13 +371,17 @@ private slots:
         const QPoint probe(reader.view->width() / 2, 5);
         const QColor plain = reader.shown(probe);
 
+        const int row = reader.window.grid().currentRow();
         reader.gridKey(Qt::Key_M);
         QVERIFY(reader.viewer.ruler().shown);
         QCOMPARE(reader.viewer.ruler().top, 0.0);
         const double band = viewHeight / 12.0;
         QCOMPARE(reader.viewer.ruler().height, band);
-        QVERIFY(reader.shown(probe) != plain); // tinted, yet not hidden
-        QVERIFY(near(reader.shown(probe), plain, 60));
+        // Tinted yellow, yet not hidden.
+        const QColor tinted = reader.shown(probe);
+        QVERIFY2(tinted.blue() < plain.blue() - 30, named(tinted));
+        QVERIFY2(tinted.red() >= plain.red() - 10 && tinted.green() >= plain.green() - 30,
+                 named(tinted));
 
         reader.gridKey(Qt::Key_PageDown);
         QCOMPARE(reader.viewer.ruler().top, band);
@@ -389,7 +394,7 @@ private slots:
         reader.gridKey(Qt::Key_PageUp);
         QCOMPARE(reader.viewer.ruler().top, 12 * band);
         // The grid kept its current cell.
-        QCOMPARE(reader.window.grid().currentRow(), 0);
+        QCOMPARE(reader.window.grid().currentRow(), row);
 
         // Shift+click centres it on the line clicked; Shift+drag sets its height.
         reader.viewer.setPan(0, 1000);

@@ -47,7 +47,7 @@ int main(int argc, char **argv)
     const int lastColumn = cells.columnCount() - 1;
     // Starts with a letter common in the names; Polish letters fold to it or share its bytes.
     const QString text = QStringLiteral("Kowalczykówna-Ślęzak");
-    cells.setCell(kRows - 1, lastColumn, QStringLiteral("z domu KOWALCZYKOWNA-ŚLĘZAK").toUtf8());
+    cells.setCell(kRows - 1, lastColumn, QStringLiteral("KOWALCZYKÓWNA-ŚLĘZAK").toUtf8());
     std::vector<int> columns(size_t(cells.columnCount()));
     std::iota(columns.begin(), columns.end(), 0);
 

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/AllShortcuts.h"
 #include "app/CommandGuard.h"
 #include "app/EditCommands.h"
 #include "app/SplitterSlot.h"
@@ -195,6 +196,8 @@ void MainWindow::buildMenus()
 
     QMenu *help = bar->addMenu(QStringLiteral("Pomoc"));
     item(help, QStringLiteral("Skróty klawiaturowe"), "shortcuts", [this] { showShortcuts(); });
+    item(help, QStringLiteral("Wszystkie skróty"), "allShortcuts",
+         [this] { showAllShortcuts(*menuBar(), m_prompter, this); });
     help->addSeparator();
     item(help, QStringLiteral("O programie..."), "about", [this] { showAbout(); });
 }

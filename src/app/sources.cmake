@@ -1,8 +1,10 @@
 # Sources of app/: the main window and start-up (main.cpp is the executable's own).
 target_sources(wpisownik_widgets PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/AllShortcuts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommandGuard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EditCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KeyTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QtPrompter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SplitterSlot.cpp

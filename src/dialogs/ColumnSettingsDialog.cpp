@@ -44,19 +44,19 @@ ColumnSettingsDialog::ColumnSettingsDialog(IndexKind kind, QWidget *parent)
 
     m_tabStops = new QListWidget(m_group);
     m_tabStops->setObjectName(QStringLiteral("tabStopList"));
-    m_tabStops->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A mark beside the column list, never a list of its own: no focus, no selection.
+    m_tabStops->setSelectionMode(QAbstractItemView::NoSelection);
+    m_tabStops->setFocusPolicy(Qt::NoFocus);
     m_tabStops->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tabStops->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tabStops->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
-    // The two lists scroll and select as one.
+    // The two lists scroll as one; a click on a mark selects its column for the arrows.
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, m_tabStops->verticalScrollBar(),
             &QScrollBar::setValue);
     connect(m_tabStops->verticalScrollBar(), &QScrollBar::valueChanged, m_list->verticalScrollBar(),
             &QScrollBar::setValue);
-    connect(m_list, &QListWidget::currentRowChanged, m_tabStops,
-            qOverload<int>(&QListWidget::setCurrentRow));
-    connect(m_tabStops, &QListWidget::currentRowChanged, m_list,
-            qOverload<int>(&QListWidget::setCurrentRow));
+    connect(m_tabStops, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { m_list->setCurrentRow(m_tabStops->row(item)); });
 
     m_arrows = new UpDownButtons(m_group);
     m_arrows->setObjectName(QStringLiteral("columnArrows"));

@@ -100,7 +100,7 @@ private slots:
         QSettings stored = store();
         QStringList expectedKeys;
         for (const t_column &column : Catalogue::table(kind))
-            for (const char *suffix : {"_visible", "_position"})
+            for (const char *suffix : {"_visible", "_position", "_tabstop"})
                 expectedKeys << "Kolumny/" + kindInfo(kind).settingsSubKey + '/' +
                                     QString::fromLatin1(column.key + suffix);
         QStringList storedKeys = stored.allKeys();

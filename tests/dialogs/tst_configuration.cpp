@@ -96,12 +96,13 @@ private slots:
             dialog.show();
             activate(dialog);
             QList<QWidget *> visited{QApplication::focusWidget()};
-            for (int i = 0; i < 5; ++i) {
+            for (int i = 0; i < 7; ++i) {
                 press(Qt::Key_Tab);
                 visited << QApplication::focusWidget();
             }
             QCOMPARE(visited, (QList<QWidget *>{dialog.idEdit(), dialog.fillYearBox(),
-                                                dialog.fillActNumberBox(), dialog.okButton(),
+                                                dialog.fillActNumberBox(), dialog.mostFrequentBox(),
+                                                dialog.sharedNamesBox(), dialog.okButton(),
                                                 dialog.cancelButton(), dialog.idEdit()}));
             press(Qt::Key_Tab);
             dialog.hide();
@@ -173,20 +174,20 @@ private slots:
         QTest::addColumn<bool>("rokNextStart");
 
         QTest::newRow("57, Enter") << QVariantMap{} << true << "57" << false << Finish::Enter
-                                   << QStringList{"AutorID=57", "UzupAkt=0", "UzupRok=0"} << "57"
+                                   << QStringList{"AutorID=57", "PodpowiedziCzeste=0", "PodpowiedziWspolne=0", "UzupAkt=0", "UzupRok=0"} << "57"
                                    << false << "57" << false;
         QTest::newRow("007 stores 7, the field keeps 007")
             << QVariantMap{{"AutorID", 3}} << true << "007" << false << Finish::ClickOk
-            << QStringList{"AutorID=7", "UzupAkt=0", "UzupRok=0"} << "007" << false << "7" << false;
+            << QStringList{"AutorID=7", "PodpowiedziCzeste=0", "PodpowiedziWspolne=0", "UzupAkt=0", "UzupRok=0"} << "007" << false << "7" << false;
         QTest::newRow("emptied ID keeps the stored one, marks are written")
             << QVariantMap{{"AutorID", 12}, {"UzupRok", 1}} << true << "" << true << Finish::AltO
-            << QStringList{"AutorID=12", "UzupAkt=0", "UzupRok=0"} << "" << false << "12" << false;
+            << QStringList{"AutorID=12", "PodpowiedziCzeste=0", "PodpowiedziWspolne=0", "UzupAkt=0", "UzupRok=0"} << "" << false << "12" << false;
         QTest::newRow("12a is not stored")
             << QVariantMap{{"AutorID", 12}} << true << "12a" << true << Finish::Enter
-            << QStringList{"AutorID=12", "UzupAkt=0", "UzupRok=1"} << "12a" << true << "12" << true;
+            << QStringList{"AutorID=12", "PodpowiedziCzeste=0", "PodpowiedziWspolne=0", "UzupAkt=0", "UzupRok=1"} << "12a" << true << "12" << true;
         QTest::newRow("UzupRok 7 written back as 1")
             << QVariantMap{{"UzupRok", 7}, {"AutorID", 4}} << false << "" << false << Finish::Enter
-            << QStringList{"AutorID=4", "UzupAkt=0", "UzupRok=1"} << "4" << true << "4" << true;
+            << QStringList{"AutorID=4", "PodpowiedziCzeste=0", "PodpowiedziWspolne=0", "UzupAkt=0", "UzupRok=1"} << "4" << true << "4" << true;
         QTest::newRow("Esc stores nothing, the run keeps the changes")
             << QVariantMap{{"UzupRok", 0}} << true << "99" << true << Finish::Escape
             << QStringList{"UzupRok=0"} << "99" << true << "" << false;

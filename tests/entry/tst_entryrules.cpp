@@ -95,13 +95,13 @@ private slots:
             << "1 imię,2" << false;
         QTest::newRow("Tab, options on")
             << "End Tab" << true << "45" << true
-            << QStringList{"13", "1867", "46", "77", "s1.jpg", ""} << "nazwisko matki,1" << false;
+            << QStringList{"13", "1867", "46", "77", "s1.jpg", ""} << "rok,2" << false;
         QTest::newRow("Down, options off")
             << "Down" << false << "45" << true << QStringList{"13", "", "", "77", "s1.jpg", ""}
             << "1 imię,2" << false;
         QTest::newRow("Tab, options off")
             << "End Tab" << false << "45" << true << QStringList{"13", "", "", "77", "s1.jpg", ""}
-            << "nazwisko matki,1" << false;
+            << "rok,2" << false;
         QTest::newRow("act with a suffix")
             << "Down" << true << "45a" << true << QStringList{"13", "1867", "", "77", "s1.jpg", ""}
             << "1 imię,2" << false;
@@ -172,7 +172,8 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("cursor");
         QTest::newRow("to column 0") << true << true << "type:abc Return" << 3 << "L.p.,2";
-        QTest::newRow("column 0 hidden") << true << false << "type:abc Return" << 3 << "uwagi,2";
+        // The new row begins in its first shown column, not in the hidden column 0.
+        QTest::newRow("column 0 hidden") << true << false << "type:abc Return" << 3 << "rok,2";
         QTest::newRow("Tab") << true << true << "type:abc Tab" << 3 << "L.p.,2";
         QTest::newRow("no change") << true << true << "F2 Return" << 2 << "uwagi,1";
         QTest::newRow("edit left by Shift+Tab")
@@ -218,16 +219,19 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("cell");
         QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("cursor");
+        // An appended row is begun in its first shown column.
         QTest::newRow("proposed") << "Nowak"
-                                  << "Nowak" << 3;
+                                  << "Nowak" << 3 << "rok,2";
         QTest::newRow("nothing to propose") << ""
-                                            << "Now" << 2;
+                                            << "Now" << 2 << "nazwisko matki,1";
     }
     void proposalInTheLastColumnIsAnEdit()
     {
         QFETCH(QString, entry);
         QFETCH(QString, cell);
         QFETCH(int, rows);
+        QFETCH(QString, cursor);
         IndexWindow window;
         swapPlaces(window, {{17, 19}}); // "nazwisko matki" last, "ID weryfikującego" in its place
         if (!entry.isEmpty())
@@ -238,7 +242,7 @@ private slots:
         window.run("End F2 End release:Shift Return");
         QCOMPARE(window.cell("nazwisko matki", 1), cell);
         QCOMPARE(window.grid().RowCount(), rows);
-        QCOMPARE(window.cursor(), QStringLiteral("nazwisko matki,%1").arg(rows - 1));
+        QCOMPARE(window.cursor(), cursor);
     }
 
     // Every finished cell of a name column teaches its dictionary, also when the report

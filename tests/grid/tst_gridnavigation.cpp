@@ -167,10 +167,11 @@ private slots:
         QTest::newRow("Tab in the last cell while editing appends") << filled << none << "2,2"
                                                                     << "type:x Tab"
                                                                     << "0,3" << 3;
-        QTest::newRow("Tab stays when the first column is hidden")
+        // The new row is begun in its first shown column.
+        QTest::newRow("Tab with the first column hidden")
             << filled << QList<int>{0} << "2,2"
             << "Tab"
-            << "2,2" << 3;
+            << "1,3" << 3;
         QTest::newRow("Tab in the last visible cell appends") << filled << QList<int>{2} << "1,2"
                                                               << "Tab"
                                                               << "0,3" << 3;

@@ -281,7 +281,8 @@ private slots:
         QStringList expected;
         for (const t_column &c : Catalogue::table(IndexKind::Marriages))
             expected << M + valueName(c, "_position=") + QString::number(c.position)
-                     << M + valueName(c, "_visible=") + QString::number(int(c.visible));
+                     << M + valueName(c, "_visible=") + QString::number(int(c.visible))
+                     << M + valueName(c, "_tabstop=") + QString::number(int(c.tabstop));
         expected.sort();
         QCOMPARE(TestSettings::contents(), expected);
 

@@ -11,10 +11,10 @@
 #include "dialogs/SettingsCommands.h"
 #include "entry/TypingRules.h"
 #include "files/IndexLifecycle.h"
-#include "find/FindBar.h"
-#include "find/FindCommands.h"
 #include "files/IndexRecovery.h"
 #include "files/JournalFolder.h"
+#include "find/FindBar.h"
+#include "find/FindCommands.h"
 #include "grid/IndexColumns.h"
 #include "grid/IndexGrid.h"
 #include "viewer/ScanView.h"
@@ -182,6 +182,8 @@ void MainWindow::buildMenus()
     QMenu *scans = bar->addMenu(QStringLiteral("Skany"));
     item(scans, QStringLiteral("Otwórz folder ze zdjęciami"), "openScansFolder",
          [this] { m_viewer->openScansFolder(); });
+    // The viewer's own actions, whose keys work anywhere in the window.
+    scans->addMenu(QStringLiteral("Widok skanu"))->addActions(m_viewer->viewerActions());
 
     QMenu *settings = bar->addMenu(QStringLiteral("Ustawienia"));
     item(settings, QStringLiteral("Indeksy urodzeń"), "birthsColumnSettings",
@@ -222,10 +224,10 @@ void MainWindow::connectSubsystems()
     connect(m_lifecycle, &IndexLifecycle::indexSaved, m_recovery, &IndexRecovery::indexSaved);
     connect(m_lifecycle, &IndexLifecycle::indexClosing, m_recovery, &IndexRecovery::indexClosing);
     m_lifecycle->setOpenGuard(
+        [this](const QString &fileName) { return m_recovery->offerBeforeOpening(fileName); });
     connect(m_lifecycle, &IndexLifecycle::newIndexStarted, m_checker, &IndexChecker::startIndex);
     connect(m_lifecycle, &IndexLifecycle::indexOpened, m_checker, &IndexChecker::startIndex);
     connect(m_viewer, &ScanViewer::scansFolderOpened, m_checker, &IndexChecker::setScansFolder);
-        [this](const QString &fileName) { return m_recovery->offerBeforeOpening(fileName); });
     // An open index of another kind keeps its columns as they are.
     connect(m_settings, &SettingsCommands::columnSettingsChanged, this, [this](IndexKind kind) {
         if (m_document.kind() == kind)

@@ -145,8 +145,8 @@ QString JournalReplay::summary() const
     if (!readable)
         return QStringLiteral("Dziennika odzyskiwania nie można odczytać: nie ma w nim stanu "
                               "indeksu, od którego zaczęto zapisywać zmiany.");
-    QString text = QStringLiteral("Odtworzono %1 wprowadzonych od otwarcia lub ostatniego "
-                                  "zapisu indeksu „%2”.")
+    QString text = QStringLiteral("Odtworzono %1 indeksu „%2” z czasu od jego otwarcia lub "
+                                  "ostatniego zapisu.")
                        .arg(changesText(changes), QDir::toNativeSeparators(indexPath));
     if (end == JournalEnd::TornTail)
         text += QStringLiteral(" Ostatnia zmiana nie została zapisana w całości i pominięto ją.");

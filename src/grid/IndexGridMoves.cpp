@@ -162,7 +162,11 @@ bool IndexGrid::handleMoveKey(const QKeyEvent *event, bool fromEditor)
     const int col = currentColumn();
     const int row = currentRow();
     const int pageRows = std::max(1, viewport()->height() / verticalHeader()->defaultSectionSize());
-    if (shift && !fromEditor && extendSelectionByKey(event->key()))
+    // Shift alone selects; with Ctrl or Alt the arrow keeps its move, as it always had.
+    const bool selecting =
+        (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
+        Qt::ShiftModifier;
+    if (selecting && !fromEditor && extendSelectionByKey(event->key()))
         return true;
     switch (event->key()) {
     case Qt::Key_Return:

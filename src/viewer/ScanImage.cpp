@@ -1,5 +1,6 @@
 #include "viewer/ScanImage.h"
 
+#include "viewer/AveragedCopies.h"
 #include "viewer/ScanDecoder.h"
 
 #include <FreeImage.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <malloc.h>
+#include <mutex>
 #include <unistd.h>
 
 static_assert(FREEIMAGE_COLORORDER == FREEIMAGE_COLORORDER_BGR,
@@ -80,6 +82,9 @@ struct ScanImage::Decoded {
     Decoded &operator=(const Decoded &) = delete;
 
     FIBITMAP *const bitmap;
+    // Made once off the GUI thread, while the scan may already be drawn.
+    mutable std::mutex averaging;
+    mutable std::atomic<std::shared_ptr<const AveragedCopies>> copies;
 };
 
 quint64 ScanImage::decodeLimitBytes()
@@ -140,4 +145,24 @@ const uchar *ScanImage::rows() const
 qsizetype ScanImage::bytesPerLine() const
 {
     return m_decoded ? FreeImage_GetPitch(m_decoded->bitmap) : 0;
+}
+
+ScanPlane ScanImage::plane() const
+{
+    const qsizetype rowBytes = qsizetype(width()) * 3;
+    return {rows(), bytesPerLine(), int(width()), int(height()), bytesPerLine() > rowBytes};
+}
+
+std::shared_ptr<const AveragedCopies> ScanImage::averagedCopies() const
+{
+    return m_decoded ? m_decoded->copies.load() : nullptr;
+}
+
+void ScanImage::makeAveragedCopies() const
+{
+    if (!m_decoded)
+        return;
+    const std::lock_guard lock(m_decoded->averaging);
+    if (!m_decoded->copies.load())
+        m_decoded->copies.store(std::make_shared<const AveragedCopies>(plane()));
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "viewer/ScanPlane.h"
+
 #include <QString>
 #include <QtGlobal>
 
 #include <memory>
+
+class AveragedCopies;
 
 // A decoded scan: 24 bits per pixel, blue-green-red, its rows stored top row first (turned
 // once at load from the decoder's bottom-up order so that drawing can wrap them without
@@ -28,6 +32,13 @@ public:
     // The top row; rows follow each other at bytesPerLine() (a multiple of 4).
     const uchar *rows() const;
     qsizetype bytesPerLine() const;
+    ScanPlane plane() const;
+
+    // Copies at half, quarter... size for drawing at far zooms; null until made.
+    std::shared_ptr<const AveragedCopies> averagedCopies() const;
+    // Makes them once: long for a large scan, so never on the GUI thread. Safe while the scan
+    // is drawn from; a second caller meanwhile waits for the first one's copies.
+    void makeAveragedCopies() const;
 
     // Decoded scans alive in the process, and files decoded so far by the calling thread:
     // what tells whether the viewer keeps to its memory and off the GUI thread.

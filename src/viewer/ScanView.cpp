@@ -1,15 +1,14 @@
 #include "viewer/ScanView.h"
 
+#include "viewer/AveragedCopies.h"
+#include "viewer/FrameRenderer.h"
 #include "viewer/ScanImage.h"
 #include "viewer/Viewport.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <vector>
 
 ScanView::ScanView(QWidget *parent) : QWidget(parent)
 {
@@ -26,51 +25,17 @@ std::pair<int, int> pixelSpan(double from, double to)
     return {int(std::ceil(from - 0.5)), int(std::ceil(to - 0.5))};
 }
 
-// Nearest-neighbour scaling of the scan's BGR rows straight into a 32-bit frame: Qt's own
-// scaled drawing has no fast path for 24-bit images and goes pixel by pixel through its
-// generic fetchers, well over the frame time at the far zooms.
-void scaleInto(QImage &frame, const ScanImage &scan, const QRect &source, const QRectF &target,
-               QPoint origin)
-{
-    const double stepX = source.width() / target.width();
-    const double stepY = source.height() / target.height();
-    std::vector<qsizetype> columnOffsets(size_t(frame.width()));
-    for (int x = 0; x < frame.width(); ++x) {
-        const int sx =
-            std::clamp(int((origin.x() + x + 0.5 - target.x()) * stepX), 0, source.width() - 1);
-        columnOffsets[size_t(x)] = qsizetype(source.x() + sx) * 3;
-    }
-    // One 4-byte load per pixel: little-endian B, G, R and the next pixel's byte. Columns
-    // whose load would pass their row's end (those showing the scan's last pixel, in rows
-    // without padding) take their three bytes one by one: in the last row it would read past
-    // the scan's memory. The columns ascend, so these are the frame's last few.
-    const auto wideEnd = std::partition_point(
-        columnOffsets.begin(), columnOffsets.end(),
-        [rowBytes = scan.bytesPerLine()](qsizetype offset) { return offset + 4 <= rowBytes; });
-    const size_t wide = size_t(wideEnd - columnOffsets.begin());
-    for (int y = 0; y < frame.height(); ++y) {
-        const int sy =
-            std::clamp(int((origin.y() + y + 0.5 - target.y()) * stepY), 0, source.height() - 1);
-        const uchar *row = scan.rows() + (source.y() + sy) * scan.bytesPerLine();
-        auto *out = reinterpret_cast<quint32 *>(frame.scanLine(y));
-        for (size_t x = 0; x < wide; ++x) {
-            quint32 bgrx;
-            std::memcpy(&bgrx, row + columnOffsets[x], 4);
-            out[x] = 0xff000000u | bgrx;
-        }
-        for (size_t x = wide; x < columnOffsets.size(); ++x) {
-            const uchar *bgr = row + columnOffsets[x];
-            out[x] = 0xff000000u | quint32(bgr[2]) << 16 | quint32(bgr[1]) << 8 | bgr[0];
-        }
-    }
-}
-
 } // namespace
 
-void ScanView::drawScan(QPainter &painter, const ScanImage &scan, const QRect &source)
+// Qt's own scaled drawing has no fast path for 24-bit images and goes pixel by pixel through
+// its generic fetchers, well over the frame time at the far zooms: the frame is drawn from
+// the scan's rows here and handed to Qt at its own size.
+void ScanView::drawScan(QPainter &painter, const ScanImage &scan, const QRect &source,
+                        int quarterTurns, const PixelLook *look)
 {
-    const std::optional<Viewport::VisiblePart> part =
-        Viewport::visiblePart(source, QSize(int(scan.width()), int(scan.height())), size());
+    const QSize image =
+        Viewport::turnedSize(QSize(int(scan.width()), int(scan.height())), quarterTurns);
+    const std::optional<Viewport::VisiblePart> part = Viewport::visiblePart(source, image, size());
     if (!part || part->source != source)
         painter.fillRect(rect(), palette().window());
     if (!part)
@@ -82,7 +47,11 @@ void ScanView::drawScan(QPainter &painter, const ScanImage &scan, const QRect &s
     // Kept between paints: a frame's worth of fresh memory every paint is slow to touch.
     if (m_frame.size() != QSize(right - left, bottom - top))
         m_frame = QImage(right - left, bottom - top, QImage::Format_RGB32);
-    scaleInto(m_frame, scan, part->source, part->target, QPoint(left, top));
+    const std::shared_ptr<const AveragedCopies> copies = scan.averagedCopies();
+    const FrameBuffer frame{reinterpret_cast<quint32 *>(m_frame.bits()), m_frame.bytesPerLine() / 4,
+                            m_frame.size(), QPoint(left, top)};
+    renderFrame(frame, FrameSource{scan.plane(), copies.get(), quarterTurns, look}, part->source,
+                part->target);
     painter.drawImage(QPoint(left, top), m_frame);
 }
 
@@ -95,13 +64,13 @@ void ScanView::paintEvent(QPaintEvent *)
 void ScanView::mousePressEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
-    emit mouseDown(at.x(), at.y());
+    emit mouseDown(at.x(), at.y(), event->modifiers());
 }
 
 void ScanView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
-    emit mouseMove(at.x(), at.y());
+    emit mouseMove(at.x(), at.y(), event->modifiers());
     // While a button is held the view keeps getting the moves and Qt holds back its leave
     // event until the release; the pointer has left all the same.
     if (!rect().contains(at))
@@ -121,4 +90,10 @@ void ScanView::enterEvent(QEnterEvent *)
 void ScanView::leaveEvent(QEvent *)
 {
     emit mouseLeave();
+}
+
+void ScanView::wheelEvent(QWheelEvent *event)
+{
+    emit wheelTurned(event->angleDelta(), event->pixelDelta(), event->position(),
+                     event->modifiers());
 }

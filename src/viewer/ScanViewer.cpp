@@ -1,6 +1,7 @@
 #include "viewer/ScanViewer.h"
 
 #include "dialogs/Prompter.h"
+#include "viewer/ImageFixStrip.h"
 #include "viewer/ScanFolder.h"
 #include "viewer/ScanTree.h"
 #include "viewer/ScanView.h"
@@ -44,6 +45,7 @@ ScanViewer::ScanViewer(Prompter &prompter, QWidget *parentWidget)
     connect(m_view, &ScanView::mouseDown, this, &ScanViewer::focuslessPress);
     connect(m_zoomIn, &QToolButton::pressed, this, &ScanViewer::focuslessPress);
     connect(m_zoomOut, &QToolButton::pressed, this, &ScanViewer::focuslessPress);
+    connectReadingAids();
 }
 
 void ScanViewer::buildPanel(QWidget *parentWidget)
@@ -56,6 +58,8 @@ void ScanViewer::buildPanel(QWidget *parentWidget)
     column->setSpacing(0);
     m_tree = new ScanTree(m_panel);
     m_tree->setObjectName(QStringLiteral("scansTree"));
+    // The strips under the tree are tall; a short tree keeps the grid's bar free to move.
+    m_tree->setMinimumHeight(24);
     column->addWidget(m_tree);
 
     // The buttons keep their distance from the strip's top and right edges: 7 and 11.
@@ -66,11 +70,14 @@ void ScanViewer::buildPanel(QWidget *parentWidget)
     strip->setContentsMargins(0, 7, 11, 11);
     strip->setSpacing(8);
     strip->addStretch();
+    strip->addLayout(buildFitButtons(buttons));
     m_zoomIn = zoomButton(buttons, QStringLiteral("+"), "zoomIn");
     m_zoomOut = zoomButton(buttons, QStringLiteral("-"), "zoomOut");
     strip->addWidget(m_zoomIn);
     strip->addWidget(m_zoomOut);
     column->addWidget(buttons);
+    m_fixes = new ImageFixStrip(m_panel);
+    column->addWidget(m_fixes);
 }
 
 std::optional<QString> ScanViewer::selectedScanName() const
@@ -98,6 +105,7 @@ void ScanViewer::showSelectedScan()
     m_panY = 0.0;
     m_scan.release(); // let go before another is decoded
     m_scan = m_scans.take(path);
+    scanShown(path);
     DrawView();
     m_scans.prefetch(m_tree->neighbourScanPaths());
 }
@@ -110,8 +118,11 @@ void ScanViewer::setPan(double x, double y)
 
 void ScanViewer::ClampPan()
 {
-    Viewport::clampPan(m_panX, m_panY, m_zoomFactor, m_scan.width(), m_scan.height(),
-                       m_view->size());
+    const QSize image = turnedScanSize();
+    if (const std::optional<double> fitted = Viewport::fitZoom(m_fit, image, m_view->size()))
+        m_zoomFactor = *fitted;
+    Viewport::clampPan(m_panX, m_panY, m_zoomFactor, quint32(image.width()),
+                       quint32(image.height()), m_view->size());
 }
 
 void ScanViewer::DrawView()
@@ -124,23 +135,25 @@ void ScanViewer::paintView(QPainter &painter)
 {
     ClampPan();
     m_view->drawScan(painter, m_scan,
-                     Viewport::sourceRect(m_panX, m_panY, m_zoomFactor, m_view->size()));
+                     Viewport::sourceRect(m_panX, m_panY, m_zoomFactor, m_view->size()),
+                     quarterTurns(), m_look ? &*m_look : nullptr);
+    paintRuler(painter);
 }
 
 void ScanViewer::ZoomIn()
 {
-    m_zoomFactor = Viewport::zoomIn(m_zoomFactor);
-    DrawView();
+    setZoomStep(Viewport::zoomIn(m_zoomFactor));
 }
 
 void ScanViewer::ZoomOut()
 {
-    m_zoomFactor = Viewport::zoomOut(m_zoomFactor);
-    DrawView();
+    setZoomStep(Viewport::zoomOut(m_zoomFactor));
 }
 
-void ScanViewer::mouseDown(int x, int y)
+void ScanViewer::mouseDown(int x, int y, Qt::KeyboardModifiers modifiers)
 {
+    if (modifiers & Qt::ShiftModifier)
+        return startRuler(y);
     m_dragActive = true;
     m_dragLastX = x;
     m_dragLastY = y;
@@ -148,6 +161,8 @@ void ScanViewer::mouseDown(int x, int y)
 
 void ScanViewer::mouseMove(int x, int y)
 {
+    if (m_rulerDragFrom)
+        return dragRuler(y);
     if (!m_dragActive)
         return;
     m_panX += (m_dragLastX - x) * m_zoomFactor;
@@ -160,4 +175,5 @@ void ScanViewer::mouseMove(int x, int y)
 void ScanViewer::endDrag()
 {
     m_dragActive = false;
+    m_rulerDragFrom.reset();
 }

@@ -1,13 +1,26 @@
 #pragma once
 
+#include "viewer/FrameRenderer.h"
+#include "viewer/ImageAdjustments.h"
+#include "viewer/Ruler.h"
 #include "viewer/ScanCache.h"
 #include "viewer/ScanImage.h"
+#include "viewer/ViewerKeys.h"
+#include "viewer/Viewport.h"
+
+#include <QHash>
+#include <QList>
+#include <QPoint>
+#include <QThreadPool>
 
 #include <QObject>
 
 #include <optional>
 
+class ImageFixStrip;
 class Prompter;
+class QAction;
+class QHBoxLayout;
 class QPainter;
 class QToolButton;
 class QWidget;
@@ -57,6 +70,19 @@ public:
     void gridKeyDown(int qtKey, Qt::KeyboardModifiers modifiers);
     void gridKeyUp();
 
+    // The reading aids (ScanViewerDisplay.cpp). A fit holds for every scan shown until a zoom
+    // step or 1:1 is chosen; the turning and the ruler are kept per scan for the run; the
+    // image fixes hold for the scans folder.
+    Viewport::Fit fit() const { return m_fit; }
+    int quarterTurns() const;
+    Ruler ruler() const;
+    const ImageAdjustments &adjustments() const { return m_adjustments; }
+    void setAdjustments(const ImageAdjustments &adjustments);
+    void runCommand(ViewerCommand command);
+    // One for each of viewerKeys(), in its order, for the menu; their keys work anywhere in
+    // the main window.
+    const QList<QAction *> &viewerActions() const { return m_actions; }
+
 signals:
     // A press on the view or a zoom button, which take no focus.
     void focuslessPress();
@@ -67,9 +93,26 @@ private:
     void buildPanel(QWidget *parentWidget);
     void showSelectedScan();
     void paintView(QPainter &painter);
-    void mouseDown(int x, int y);
+    void mouseDown(int x, int y, Qt::KeyboardModifiers modifiers);
     void mouseMove(int x, int y);
     void endDrag();
+
+    QHBoxLayout *buildFitButtons(QWidget *strip);
+    void connectReadingAids();
+    QSize turnedScanSize() const;
+    void scanShown(const QString &path);
+    void setZoomStep(double zoom);
+    void zoomAbout(QPointF at, double zoom);
+    void fitTo(Viewport::Fit fit);
+    void wheelTurned(QPoint angleDelta, QPoint pixelDelta, QPointF at,
+                     Qt::KeyboardModifiers modifiers);
+    void turn(int quarterTurns);
+    void startRuler(int y);
+    void dragRuler(int y);
+    void stepRuler(int direction);
+    void toggleRuler();
+    void paintRuler(QPainter &painter);
+    void syncActions();
 
     Prompter &m_prompter;
     QWidget *m_panel = nullptr;
@@ -87,4 +130,15 @@ private:
     qint32 m_dragLastX = 0;
     qint32 m_dragLastY = 0;
     bool m_keyPanActive = false;
+
+    ImageFixStrip *m_fixes = nullptr;
+    QList<QAction *> m_actions;
+    Viewport::Fit m_fit = Viewport::Fit::None;
+    QString m_shownPath;
+    QHash<QString, ScanPlacement> m_placements;
+    ImageAdjustments m_adjustments;
+    std::optional<PixelLook> m_look;       // none while the scan is shown as it is
+    std::optional<double> m_rulerDragFrom; // the image row where a Shift+drag began
+    int m_wheelZoomRest = 0;               // eighths of a degree short of a notch
+    QThreadPool m_averaging;               // makes the shown scan's averaged copies
 };

@@ -53,11 +53,18 @@ private slots:
         }
         QCOMPARE(menus, (QStringList{
                             "Indeksy: Nowy indeks urodzeń, Nowy indeks małżeństw, Nowy indeks "
-                            "zgonów, -, Otwórz indeks, Zapisz indeks",
-                            "Skany: Otwórz folder ze zdjęciami",
+                            "zgonów, -, Odzyskaj zmiany..., Otwórz indeks, Zapisz indeks, -, "
+                            "Sprawdź indeks, Następny problem, Poprzedni problem",
+                            "Edycja: Cofnij, Ponów, -, Wstaw wiersz, Usuń wiersze, Przenumeruj "
+                            "L.p., -, Wytnij, Kopiuj, Wklej, Wyczyść komórki, Zaznacz wszystko, "
+                            "-, Znajdź..., Znajdź następny, Znajdź poprzedni, Zamień..., Idź do "
+                            "wiersza...",
+                            "Wpisywanie: Powtórz komórkę z góry, Następna podpowiedź, Poprzednia "
+                            "podpowiedź",
+                            "Skany: Otwórz folder ze zdjęciami, Widok skanu",
                             "Ustawienia: Indeksy urodzeń, Indeksy małżeństw, Indeksy zgonów, -, "
                             "Konfiguracja",
-                            "Pomoc: Skróty klawiaturowe, -, O programie...",
+                            "Pomoc: Skróty klawiaturowe, Wszystkie skróty, -, O programie...",
                         }));
         QCOMPARE(form.findChild<QAction *>(QStringLiteral("saveIndex"))->shortcut(),
                  QKeySequence(Qt::CTRL | Qt::Key_S));

@@ -86,6 +86,8 @@ std::pair<int, int> channelRange(const QImage &frame)
 
 } // namespace
 
+Q_DECLARE_METATYPE(ImageAdjustments)
+
 class TestDrawing : public QObject {
     Q_OBJECT
 private slots:
@@ -268,8 +270,6 @@ private slots:
         QVERIFY(!grey.isNeutral());
     }
 };
-
-Q_DECLARE_METATYPE(ImageAdjustments)
 
 QTEST_GUILESS_MAIN(TestDrawing)
 #include "tst_drawing.moc"

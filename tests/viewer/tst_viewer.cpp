@@ -126,8 +126,11 @@ private slots:
         QCOMPARE(form.viewer().tree()->geometry().top(), 0);
         QCOMPARE(form.viewer().tree()->geometry().bottom() + 1,
                  form.findChild<QWidget *>(QStringLiteral("zoomButtons"))->y());
+        // The strip of image fixes lies under the zoom buttons, at the panel's bottom.
+        const QWidget *fixes = form.findChild<QWidget *>(QStringLiteral("imageFixes"));
+        QCOMPARE(fixes->geometry().bottom() + 1, form.viewer().panel()->height());
         QCOMPARE(form.findChild<QWidget *>(QStringLiteral("zoomButtons"))->geometry(),
-                 QRect(0, form.viewer().panel()->height() - 50, 170, 50));
+                 QRect(0, fixes->y() - 50, 170, 50));
         QCOMPARE(form.viewer().zoomInButton()->text(), "+");
         QCOMPARE(form.viewer().zoomOutButton()->text(), "-");
         QCOMPARE(form.viewer().zoomInButton()->geometry(), QRect(87, 7, 32, 32));

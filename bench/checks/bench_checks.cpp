@@ -9,6 +9,8 @@
 #include "files/IndexLoad.h"
 #include "model/Catalogue.h"
 
+#include "Figures.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,12 +27,6 @@ namespace {
 constexpr int kRows = 200000;
 constexpr int kRuns = 5;
 constexpr int kEdits = 2000;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 int column(const char *key)
 {

@@ -7,6 +7,8 @@
 #include "viewer/ScanView.h"
 #include "viewer/Viewport.h"
 
+#include "Figures.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImageWriter>
@@ -23,26 +25,6 @@
 namespace {
 
 constexpr int kRuns = 21;
-
-void print(const char *name, double value, const char *unit)
-{
-    std::printf("%s %.2f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double milliseconds(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
 
 // Paper with dark strokes of one to three pixels and sensor noise, as a page photograph.
 void writePage(const QString &path, int width, int height)

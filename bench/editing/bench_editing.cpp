@@ -12,6 +12,8 @@
 #include "model/IndexDocument.h"
 #include "model/UndoHistory.h"
 
+#include "Figures.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -30,12 +32,6 @@ constexpr int kRows = 200000;
 constexpr int kPastedColumns = 5;
 constexpr int kRuns = 5;
 constexpr int kTypedSteps = 10000;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 double msOf(const std::function<void()> &work)
 {

@@ -6,6 +6,8 @@
 #include "find/CellPattern.h"
 #include "find/CellSearch.h"
 
+#include "Figures.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -18,12 +20,6 @@ namespace {
 
 constexpr int kRows = 200000;
 constexpr int kRuns = 9;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 template <typename Work> double medianMs(Work work)
 {
@@ -54,8 +50,8 @@ int main(int argc, char **argv)
     const auto findMs = [&](CellPattern::Options options) {
         const CellPattern pattern(text, options);
         return medianMs([&] {
-            const auto hit = CellSearch::find(cells, pattern, columns, 0, 0,
-                                              CellSearch::Direction::Forward);
+            const auto hit =
+                CellSearch::find(cells, pattern, columns, 0, 0, CellSearch::Direction::Forward);
             if (!hit || hit->row != kRows - 1 || hit->column != lastColumn)
                 std::abort();
         });

@@ -20,6 +20,8 @@
 #include "grid/IndexGridModel.h"
 #include "model/IndexDocument.h"
 
+#include "Figures.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -36,12 +38,6 @@ namespace {
 
 constexpr int kRows = 200000;
 constexpr QSize kViewSize(1600, 1000);
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 double threadMilliseconds()
 {

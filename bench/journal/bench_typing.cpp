@@ -7,6 +7,8 @@
 #include "grid/IndexGrid.h"
 #include "model/IndexDocument.h"
 
+#include "Figures.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -91,12 +93,6 @@ Times typeIntoNewIndex(MainWindow &form)
     if (recovery.journal().changeCount() < kKeystrokes)
         fail("the journal did not record the typing");
     return times;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

@@ -24,6 +24,8 @@
 #include "model/Catalogue.h"
 #include "model/IndexDocument.h"
 
+#include "Figures.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -54,12 +56,6 @@ double threadCpuMs()
     timespec now;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // Medians of kRuns runs, in wall-clock and in CPU milliseconds of the GUI thread (steadier on

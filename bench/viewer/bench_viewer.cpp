@@ -9,6 +9,8 @@
 #include "viewer/ScanViewer.h"
 #include "viewer/Viewport.h"
 
+#include "Figures.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,26 +30,6 @@
 namespace {
 
 constexpr int kRuns = 7;
-
-void print(const char *name, double value, const char *unit)
-{
-    std::printf("%s %.2f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double milliseconds(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
 
 // A page photograph: paper with lines of handwriting-like text, and sensor noise.
 void writePhoto(const QString &path, int width, int height, quint32 seed)

@@ -36,12 +36,16 @@ PANEL_WIDTH = 170
 
 HEADER = ("b_lp;b_rok;b_aktnr;b_aktsufix;b_imie1;b_imiona;b_nazorg;b_nazwsp;b_nazvel;b_plec;"
           "b_miejsc;b_plik;b_uwagi;b_data;b_imieojca;b_imiematki;b_nazmatki;b_idautor;b_idwer")
-ROW1 = '1;1850;12;;Jan;;Kowalski;Kowalski;;M;Zagórze;;"zob. ""akt 13""";;Józef;Anna;Nowak;57;'
+ROW1 = '1;1850;12;;Jan;;Kowalski;Kowalski;;M;Zagórze;s001.jpg;"zob. ""akt 13""";;Józef;Anna;Nowak;57;'
 ROW2 = "2;1850;13;;Maria;;Nowak;Kowalski;;K;Zagórze;s001.jpg;;;;;;57;"
 ROW3_SAVED = "3;1850;14;;Piotr;;Kowalski;;;;;s002.jpg;;;;;;57;"
 ROW3_CLOSED = "3;1850;14;;Piotr;;Kowalski;Kowalski;;;;s002.jpg;;;;;;57;"
 ROW4 = "4;1850;15;;Zofia;;Kowalski;;;;;s101.jpg;;;;;;57;"
 
+
+# The configuration as the journey sets it, the proposal options left off.
+CONFIGURATION = {"AutorID": "57", "UzupRok": "1", "UzupAkt": "1",
+                 "PodpowiedziCzeste": "0", "PodpowiedziWspolne": "0"}
 
 def index_bytes(*rows):
     return "".join(line + "\r\n" for line in (HEADER,) + rows).encode("utf-8")
@@ -195,7 +199,7 @@ class Journey:
                 raise StepFailed("the settings were not fresh")
 
         with self.step("Konfiguracja: the indexer's ID and both fill options"):
-            self.open_menu(to_the_right=2)
+            self.open_menu(to_the_right=4)  # past "Edycja", "Wpisywanie" and "Skany"
             self.hands.key("Up", "Return")  # the last item of "Ustawienia"
             dialog = self.hands.wait_window("Konfiguracja")
             self.hands.focus(dialog)
@@ -205,12 +209,11 @@ class Journey:
             self.hands.wait_gone(dialog)
             self.hands.focus(self.main)
             poll("the configuration in the settings file",
-                 lambda: self.settings().get("General") == {"AutorID": "57", "UzupRok": "1",
-                                                             "UzupAkt": "1"})
+                 lambda: self.settings().get("General") == CONFIGURATION)
 
         with self.step("Otwórz folder ze zdjęciami, the first scan"):
-            self.open_menu(to_the_right=1)
-            self.hands.key("Return")  # the only item of "Skany"
+            self.open_menu(to_the_right=3)
+            self.hands.key("Return")  # the first item of "Skany"
             self.answer_file_dialog("Znajdź katalog|Find Directory", self.scans)
             self.hands.click(self.main, 60, 100)  # into the scans tree
             self.hands.key("Home", "Down", "Down")  # the folder, its subfolder, s001.jpg
@@ -276,13 +279,13 @@ class Journey:
             self.wait_file(self.index, CLOSED, timeout=0)
             self.wait_file(self.index + ".kopia", SAVED, timeout=0)
             general = self.settings().get("General")
-            if general != {"AutorID": "57", "UzupRok": "1", "UzupAkt": "1"}:
+            if general != CONFIGURATION:
                 raise StepFailed(f"the settings file holds {general}")
 
     def second_session(self):
         with self.step("second start, the scans folder again"):
             self.start("second")
-            self.open_menu(to_the_right=1)
+            self.open_menu(to_the_right=3)
             self.hands.key("Return")
             self.answer_file_dialog("Znajdź katalog|Find Directory", self.scans)
 
@@ -304,7 +307,8 @@ class Journey:
 
         with self.step("Otwórz indeks"):
             self.open_menu()
-            self.hands.key("Up", "Up", "Return")  # above "Zapisz indeks", the last item
+            # past the three new indexes and "Odzyskaj zmiany..."
+            self.hands.key(*["Down"] * 5, "Return")
             self.answer_file_dialog("Otwórz|Open", self.index)
             self.hands.wait_title(self.main, re.escape(f"{TITLE_PREFIX} ({self.index})"))
             self.shot("reopened")
@@ -312,7 +316,9 @@ class Journey:
         with self.step("a fourth entry below the reopened rows, Ctrl+S"):
             self.click_first_cell()
             # Down on the last row appends; "Kow" is completed from the rows read.
-            self.keys("<Down><Down><Down><Home><Tab><Tab><Tab>Zofia<Tab><Tab>Kow<Tab><ctrl+s>")
+            # Up to the first row wherever the click landed, then down past the last.
+            self.keys("<Up><Up><Up><Down><Down><Down><Home><Tab><Tab><Tab>Zofia<Tab><Tab>Kow<Tab>"
+                      "<ctrl+s>")
             self.wait_file(self.index, REOPENED)
             self.wait_file(self.index + ".kopia", SAVED, timeout=0)
             saved_at = os.stat(self.index).st_mtime_ns

@@ -145,13 +145,15 @@ void MainWindow::buildMenus()
     m_edit->fillMenu(*edit);
     edit->addSeparator();
     // Their keys work anywhere in the window, the find bar included.
-    const auto findKey = [&](const QString &text, const char *name, QKeySequence keys,
-                             auto command) {
-        QAction *action = item(edit, text, name, command);
+    const auto windowKey = [&](QMenu *menu, const QString &text, const char *name,
+                               QKeySequence keys, auto command) {
+        QAction *action = item(menu, text, name, command);
         action->setShortcut(keys);
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     };
+    const auto findKey = [&](const QString &text, const char *name, QKeySequence keys,
+                             auto command) { windowKey(edit, text, name, keys, command); };
     findKey(QStringLiteral("Znajdź..."), "find", Qt::CTRL | Qt::Key_F,
             [this] { m_find->openFind(); });
     findKey(QStringLiteral("Znajdź następny"), "findNext", Qt::Key_F3,
@@ -166,12 +168,7 @@ void MainWindow::buildMenus()
     // The keys of data entry, in a menu of their own so that they can be found.
     QMenu *typing = bar->addMenu(QStringLiteral("Wpisywanie"));
     const auto typingKey = [&](const QString &text, const char *name, QKeySequence keys,
-                               auto command) {
-        QAction *action = item(typing, text, name, command);
-        action->setShortcut(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-    };
+                               auto command) { windowKey(typing, text, name, keys, command); };
     typingKey(QStringLiteral("Powtórz komórkę z góry"), "copyCellAbove", Qt::CTRL | Qt::Key_D,
               [this] { m_typing->copyCellAbove(); });
     typingKey(QStringLiteral("Następna podpowiedź"), "nextProposal", Qt::CTRL | Qt::Key_Space,

@@ -74,17 +74,7 @@ void RegisterChecks::rowsInserted(const CheckedIndex &index, int at, int count)
     shiftRows(at, count);
     m_rows.insert(m_rows.begin() + at, size_t(count), {});
     m_actKeys.insert(m_actKeys.begin() + at, size_t(count), {});
-    std::vector<int> years;
-    for (int row = at; row < at + count; ++row) {
-        const std::vector<int> affected = refreshActKey(index, row);
-        years.insert(years.end(), affected.begin(), affected.end());
-    }
-    for (int row = at; row <= at + count && row < rowCount(); ++row)
-        recheckRow(index, row);
-    std::sort(years.begin(), years.end());
-    years.erase(std::unique(years.begin(), years.end()), years.end());
-    for (const int year : years)
-        recheckYear(index, year);
+    recheckRows(index, at, count, true);
 }
 
 // As cellChanged for every cell of the block, each row checked once.
@@ -101,6 +91,13 @@ void RegisterChecks::blockChanged(const CheckedIndex &index, int at, int count, 
         const int tag = m_tags[size_t(c)];
         keysChanged |= tag == checked.year || tag == checked.actNumber || tag == checked.suffix;
     }
+    recheckRows(index, at, count, keysChanged);
+}
+
+// Rows at .. at + count - 1 and the row after them, with the act keys of those rows taken
+// anew when they may have changed, and then every year whose acts those keys touch.
+void RegisterChecks::recheckRows(const CheckedIndex &index, int at, int count, bool keysChanged)
+{
     std::vector<int> years;
     for (int row = at; keysChanged && row < at + count; ++row) {
         const std::vector<int> affected = refreshActKey(index, row);

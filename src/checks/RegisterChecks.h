@@ -76,6 +76,7 @@ private:
 
     void recheckRow(const CheckedIndex &index, int row);
     void recheckYear(const CheckedIndex &index, int year);
+    void recheckRows(const CheckedIndex &index, int at, int count, bool keysChanged);
     // Reads the row's year and act number; returns the years whose checks it affects.
     std::vector<int> refreshActKey(const CheckedIndex &index, int row);
     void replaceProblems(int row, bool fromActs, std::vector<Stored> problems);

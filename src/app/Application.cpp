@@ -2,10 +2,11 @@
 
 #include "app/MainWindow.h"
 #include "app/QtPrompter.h"
+#include "app/SessionMemory.h"
+#include "app/StartArguments.h"
 #include "dialogs/QtPolishTexts.h"
 
 #include <QApplication>
-#include <QScreen>
 
 void setApplicationIdentity()
 {
@@ -23,8 +24,8 @@ int runWpisownik(QApplication &app)
     MainWindow window(prompter);
     prompter.setParent(&window);
 
-    const QRect screen = window.screen()->availableGeometry();
-    window.move(screen.center() - window.rect().center());
+    window.session().placeWindow();
+    window.session().startWith(readStartArguments(QCoreApplication::arguments().mid(1)));
     window.show();
     return app.exec();
 }

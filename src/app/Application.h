@@ -3,7 +3,8 @@
 class QApplication;
 
 // Start-up: names the settings store, loads Qt's Polish texts, creates the main window and
-// its dialogs, shows the window centred and runs the event loop until it closes.
+// its dialogs, places and shows the window, opens the files given on the command line and
+// runs the event loop until it closes.
 int runWpisownik(QApplication &app);
 
 // Organisation and application name of the settings store.

@@ -3,7 +3,11 @@
 #include "app/AllShortcuts.h"
 #include "app/CommandGuard.h"
 #include "app/EditCommands.h"
+#include "app/GridFontSize.h"
+#include "app/RecentIndexesMenu.h"
+#include "app/SessionMemory.h"
 #include "app/SplitterSlot.h"
+#include "app/WindowDrops.h"
 #include "checks/CheckMarks.h"
 #include "checks/CheckPanel.h"
 #include "checks/IndexChecker.h"
@@ -58,8 +62,12 @@ MainWindow::MainWindow(Prompter &prompter, QWidget *parent)
     m_checker = new IndexChecker(*m_grid, this);
     addDockWidget(Qt::RightDockWidgetArea, m_checker->panel());
     statusBar()->addWidget(m_checker->marks().statusLine(), 1);
+    m_fontSize = new GridFontSize(*m_grid);
     buildMenus();
     connectSubsystems();
+    m_session = new SessionMemory(
+        {*this, *m_viewer, *m_grid, *m_lifecycle, m_configuration, *m_fontSize, *m_recent});
+    new WindowDrops(*this, *m_viewer, *m_lifecycle, m_prompter);
 }
 
 MainWindow::~MainWindow()
@@ -134,6 +142,9 @@ void MainWindow::buildMenus()
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     save->setShortcutContext(Qt::WindowShortcut);
     addAction(save);
+    QMenu *recent = indexes->addMenu(QStringLiteral("Ostatnio otwierane"));
+    recent->setObjectName(QStringLiteral("recentIndexes"));
+    m_recent = new RecentIndexesMenu(*recent, *m_lifecycle, m_prompter);
     indexes->addSeparator();
     item(indexes, QStringLiteral("Sprawdź indeks"), "checkIndex",
          [this] { m_checker->showPanel(); });
@@ -175,6 +186,8 @@ void MainWindow::buildMenus()
               [this] { m_typing->nextProposal(); });
     typingKey(QStringLiteral("Poprzednia podpowiedź"), "previousProposal",
               Qt::CTRL | Qt::SHIFT | Qt::Key_Space, [this] { m_typing->previousProposal(); });
+    typing->addSeparator();
+    m_fontSize->fillMenu(*typing, *this);
 
     QMenu *scans = bar->addMenu(QStringLiteral("Skany"));
     item(scans, QStringLiteral("Otwórz folder ze zdjęciami"), "openScansFolder",
@@ -242,16 +255,22 @@ void MainWindow::showEvent(QShowEvent *event)
     m_settingsLoaded = true;
     // Asked once the window is on screen, over it.
     QMetaObject::invokeMethod(
-        this, [this] { runGuarded(m_prompter, [this] { m_recovery->offerAtStart(); }); },
+        this,
+        [this] {
+            runGuarded(m_prompter, [this] { m_recovery->offerAtStart(); });
+            runGuarded(m_prompter, [this] { m_session->openIndexAtStart(); });
+        },
         Qt::QueuedConnection);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_destroying || m_lifecycle->mayClose())
-        event->accept();
-    else
-        event->ignore();
+    if (m_destroying)
+        return event->accept();
+    if (!m_lifecycle->mayClose())
+        return event->ignore();
+    m_session->remember();
+    event->accept();
 }
 
 void MainWindow::showTitleFor(const QString &fileName)

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 class EditCommands;
+class GridFontSize;
 class IndexChecker;
 class FindCommands;
 class IndexGrid;
@@ -13,7 +14,9 @@ class IndexLifecycle;
 class IndexRecovery;
 class Prompter;
 class QSplitter;
+class RecentIndexesMenu;
 class ScanViewer;
+class SessionMemory;
 class SettingsCommands;
 class TypingRules;
 
@@ -39,6 +42,9 @@ public:
     SettingsCommands &settings() const { return *m_settings; }
     FindCommands &find() const { return *m_find; }
     IndexChecker &checker() const { return *m_checker; }
+    SessionMemory &session() const { return *m_session; }
+    GridFontSize &gridFontSize() const { return *m_fontSize; }
+    RecentIndexesMenu &recentIndexes() const { return *m_recent; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -66,4 +72,7 @@ private:
     SettingsCommands *m_settings = nullptr;
     FindCommands *m_find = nullptr;
     IndexChecker *m_checker = nullptr;
+    GridFontSize *m_fontSize = nullptr;
+    RecentIndexesMenu *m_recent = nullptr;
+    SessionMemory *m_session = nullptr;
 };

@@ -26,6 +26,18 @@ bool SplitterSlot::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void SplitterSlot::setRevealedSize(int size)
+{
+    m_revealedSize = size;
+    if (m_revealed)
+        reveal();
+}
+
+int SplitterSlot::shownSize()
+{
+    return m_revealed ? m_splitter->sizes().value(m_splitter->indexOf(this)) : 0;
+}
+
 void SplitterSlot::reveal()
 {
     m_revealed = true;

@@ -12,6 +12,11 @@ class SplitterSlot : public QWidget {
 public:
     SplitterSlot(QWidget *part, int revealedSize, QSplitter *splitter);
 
+    // The room the part takes when shown; once it is, its room changes at once.
+    void setRevealedSize(int size);
+    // The part's room now; 0 until it is first shown.
+    int shownSize();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

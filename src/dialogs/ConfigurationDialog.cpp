@@ -56,6 +56,10 @@ ConfigurationDialog::ConfigurationDialog(QWidget *parent) : QDialog(parent)
     m_sharedNames->setObjectName(QStringLiteral("proposeShared"));
     m_sharedNames->setMinimumHeight(kRowHeight);
 
+    m_openLastIndex = new QCheckBox(QStringLiteral("Otwieraj ostatni indeks przy starcie"), fields);
+    m_openLastIndex->setObjectName(QStringLiteral("openLastIndex"));
+    m_openLastIndex->setMinimumHeight(kRowHeight);
+
     auto *idRow = new QHBoxLayout;
     idRow->setSpacing(6);
     idRow->addWidget(m_idLabel);
@@ -70,6 +74,7 @@ ConfigurationDialog::ConfigurationDialog(QWidget *parent) : QDialog(parent)
     rows->addWidget(m_fillActNumber);
     rows->addWidget(m_mostFrequent);
     rows->addWidget(m_sharedNames);
+    rows->addWidget(m_openLastIndex);
     rows->addStretch(1);
 
     m_buttons = makeOkCancelButtons(*this);
@@ -91,6 +96,7 @@ ConfigurationDialog::ConfigurationDialog(QWidget *parent) : QDialog(parent)
     setTabOrder(m_fillYear, m_fillActNumber);
     setTabOrder(m_fillActNumber, m_mostFrequent);
     setTabOrder(m_mostFrequent, m_sharedNames);
+    setTabOrder(m_sharedNames, m_openLastIndex);
 }
 
 void ConfigurationDialog::showEvent(QShowEvent *event)
@@ -107,6 +113,7 @@ void ConfigurationDialog::showConfiguration(const Configuration &configuration)
     m_fillActNumber->setChecked(configuration.fillActNumber());
     m_mostFrequent->setChecked(configuration.proposeMostFrequent());
     m_sharedNames->setChecked(configuration.proposeShared());
+    m_openLastIndex->setChecked(configuration.openLastIndex());
 }
 
 void ConfigurationDialog::takeConfiguration(Configuration &configuration) const
@@ -116,4 +123,5 @@ void ConfigurationDialog::takeConfiguration(Configuration &configuration) const
     configuration.setFillActNumber(m_fillActNumber->isChecked());
     configuration.setProposeMostFrequent(m_mostFrequent->isChecked());
     configuration.setProposeShared(m_sharedNames->isChecked());
+    configuration.setOpenLastIndex(m_openLastIndex->isChecked());
 }

@@ -25,6 +25,7 @@ public:
     QCheckBox *fillActNumberBox() const { return m_fillActNumber; }
     QCheckBox *mostFrequentBox() const { return m_mostFrequent; }
     QCheckBox *sharedNamesBox() const { return m_sharedNames; }
+    QCheckBox *openLastIndexBox() const { return m_openLastIndex; }
     QDialogButtonBox *buttons() const { return m_buttons; } // OK and Cancel along the bottom
     QPushButton *okButton() const { return m_ok; }          // the default button
     QPushButton *cancelButton() const { return m_cancel; }  // also Esc
@@ -39,6 +40,7 @@ private:
     QCheckBox *m_fillActNumber = nullptr;
     QCheckBox *m_mostFrequent = nullptr;
     QCheckBox *m_sharedNames = nullptr;
+    QCheckBox *m_openLastIndex = nullptr;
     QDialogButtonBox *m_buttons = nullptr;
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;

@@ -96,12 +96,23 @@ void IndexLifecycle::openIndex()
     Prompter::FileRequest request;
     request.filter = openDialogFilter();
     const std::optional<QString> chosen = m_prompter.openFileName(request);
-    if (!chosen || (m_openGuard && m_openGuard(*chosen)))
-        return;
+    if (chosen)
+        readChosen(*chosen);
+}
 
+void IndexLifecycle::openIndexFile(const QString &fileName)
+{
+    if (offerToSaveBeforeOpening())
+        readChosen(fileName);
+}
+
+void IndexLifecycle::readChosen(const QString &fileName)
+{
+    if (m_openGuard && m_openGuard(fileName))
+        return;
     BusyCursor busy;
-    Outcome<LoadedIndex> loaded = loadIndex(*chosen);
-    showLoaded(*chosen, loaded, busy);
+    Outcome<LoadedIndex> loaded = loadIndex(fileName);
+    showLoaded(fileName, loaded, busy);
 }
 
 bool IndexLifecycle::openBytes(const QString &fileName, QByteArray bytes)

@@ -30,6 +30,9 @@ public:
     void newIndex(IndexKind kind);
     // "Otwórz indeks": the save question, the file, then the index read from it.
     void openIndex();
+    // The file given without the dialog (on the command line, dropped, chosen from the
+    // recent ones): the same save question and recovery offer, then the index read from it.
+    void openIndexFile(const QString &fileName);
     // Ctrl+S. False only when a write failed and the user gave up.
     bool saveIndex();
     // Whether the program may end: offers to save the open index, stores the column widths.
@@ -63,6 +66,8 @@ signals:
 
 private:
     bool offerToSave(const QString &caption, const QString &text); // false: stop the command
+    // The recovery offer, then the file read and shown.
+    void readChosen(const QString &fileName);
     bool showLoaded(const QString &fileName, Outcome<LoadedIndex> &loaded, BusyCursor &busy);
 
     IndexGrid &m_grid;

@@ -5,6 +5,7 @@
 #include "grid/IndexGridModel.h"
 #include "model/IndexDocument.h"
 
+#include <QEvent>
 #include <QHeaderView>
 
 IndexGrid::IndexGrid(IndexDocument &document, QWidget *parent)
@@ -24,7 +25,7 @@ IndexGrid::IndexGrid(IndexDocument &document, QWidget *parent)
     rows->hide();
     rows->setMinimumSectionSize(1);
     rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(fontMetrics().height() + 6);
+    rows->setDefaultSectionSize(fontMetrics().height() + 6); // and again on a font change
 
     QHeaderView *titles = horizontalHeader();
     titles->setSectionsClickable(false);
@@ -102,7 +103,7 @@ void IndexGrid::setColumnOwnWidth(int c, int width)
     m_model->columnMeta(c).width = width;
     if (isColumnVisible(c)) {
         m_syncingHeader = true;
-        horizontalHeader()->resizeSection(c, width);
+        horizontalHeader()->resizeSection(c, shownWidth(width));
         m_syncingHeader = false;
     }
 }
@@ -133,7 +134,7 @@ void IndexGrid::setColumnVisible(int c, bool visible)
     m_syncingHeader = true;
     setColumnHidden(c, !visible);
     if (visible)
-        horizontalHeader()->resizeSection(c, m_model->column(c).width);
+        horizontalHeader()->resizeSection(c, shownWidth(m_model->column(c).width));
     m_syncingHeader = false;
     placeCurrentCell();
 }
@@ -282,7 +283,7 @@ void IndexGrid::syncHeader()
         const IndexGridModel::Column &column = m_model->column(c);
         setColumnHidden(c, !column.visible);
         if (column.visible)
-            horizontalHeader()->resizeSection(c, column.width);
+            horizontalHeader()->resizeSection(c, shownWidth(column.width));
     }
     m_syncingHeader = false;
 }
@@ -291,7 +292,26 @@ void IndexGrid::headerSectionResized(int column, int, int newSize)
 {
     // The user dragged a border or fitted a column to its contents.
     if (!m_syncingHeader && isColumnVisible(column))
-        m_model->columnMeta(column).width = newSize;
+        m_model->columnMeta(column).width = qRound(newSize / m_widthScale);
+}
+
+int IndexGrid::shownWidth(int ownWidth) const
+{
+    return qRound(ownWidth * m_widthScale);
+}
+
+void IndexGrid::setWidthScale(double scale)
+{
+    m_widthScale = scale;
+    syncHeader();
+    updateEditorGeometries();
+}
+
+void IndexGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
 }
 
 void IndexGrid::placeCurrentCell()

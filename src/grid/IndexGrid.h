@@ -42,6 +42,10 @@ public:
     // The column's width, kept while it is hidden.
     int columnOwnWidth(int c) const;
     void setColumnOwnWidth(int c, int width);
+    // Own widths are in the units of the stored settings; on screen each is this many times
+    // as wide, so that columns follow a larger font.
+    double widthScale() const { return m_widthScale; }
+    void setWidthScale(double scale);
     bool isColumnVisible(int c) const;
     void setColumnVisible(int c, bool visible);
     // Whether Tab, Shift+Tab and Enter stop in the column; every column does until told not.
@@ -146,6 +150,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void updateEditorGeometries() override;
     void paintEvent(QPaintEvent *event) override;
+    // Rows follow the font's height.
+    void changeEvent(QEvent *event) override;
     // Widest text of the column, all rows, for the fit of a header double click.
     int sizeHintForColumn(int column) const override;
 
@@ -193,6 +199,7 @@ private:
     void showNewContent();
     void syncHeader();
     void headerSectionResized(int column, int oldSize, int newSize);
+    int shownWidth(int ownWidth) const;
     void placeCurrentCell();
 
     IndexGridModel *m_model;
@@ -211,4 +218,5 @@ private:
     std::optional<UndoHistory::Step> m_editStep;
     // The row the grid appended by itself, while nothing has been typed into it; -1 if none.
     int m_appendedRow = -1;
+    double m_widthScale = 1.0;
 };

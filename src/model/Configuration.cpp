@@ -13,6 +13,8 @@ void Configuration::loadFromStore()
         m_proposeMostFrequent = *stored.podpowiedziCzeste;
     if (stored.podpowiedziWspolne)
         m_proposeShared = *stored.podpowiedziWspolne;
+    if (stored.otwierajOstatni)
+        m_openLastIndex = *stored.otwierajOstatni;
     if (stored.autorId)
         m_indexerId = QString::number(*stored.autorId);
 }
@@ -21,4 +23,5 @@ void Configuration::store() const
 {
     storeConfiguration(m_fillYear, m_fillActNumber, m_indexerId);
     storeProposalOptions(m_proposeMostFrequent, m_proposeShared);
+    storeStartOption(m_openLastIndex);
 }

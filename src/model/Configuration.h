@@ -14,12 +14,15 @@ public:
     // "Podpowiadaj najczęściej wpisywane" and "Wspólne podpowiedzi imion i nazwisk".
     bool proposeMostFrequent() const { return m_proposeMostFrequent; }
     bool proposeShared() const { return m_proposeShared; }
+    // "Otwieraj ostatni indeks przy starcie".
+    bool openLastIndex() const { return m_openLastIndex; }
 
     void setIndexerId(const QString &id) { m_indexerId = id; }
     void setFillYear(bool fill) { m_fillYear = fill; }
     void setFillActNumber(bool fill) { m_fillActNumber = fill; }
     void setProposeMostFrequent(bool on) { m_proposeMostFrequent = on; }
     void setProposeShared(bool on) { m_proposeShared = on; }
+    void setOpenLastIndex(bool on) { m_openLastIndex = on; }
 
     // Takes the values found in the settings store (with the column settings of every kind
     // into the catalogue); values that are missing keep what is here.
@@ -33,4 +36,5 @@ private:
     bool m_fillActNumber = false;
     bool m_proposeMostFrequent = false;
     bool m_proposeShared = false;
+    bool m_openLastIndex = false;
 };

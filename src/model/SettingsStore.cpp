@@ -16,6 +16,7 @@ const QString kUzupAkt = QStringLiteral("UzupAkt");
 const QString kAutorId = QStringLiteral("AutorID");
 const QString kPodpowiedziCzeste = QStringLiteral("PodpowiedziCzeste");
 const QString kPodpowiedziWspolne = QStringLiteral("PodpowiedziWspolne");
+const QString kOtwierajOstatni = QStringLiteral("OtwierajOstatni");
 
 QString columnsGroup(IndexKind kind)
 {
@@ -126,6 +127,7 @@ StoredConfiguration loadAllSettings()
     configuration.autorId = readInt32(settings, kAutorId);
     configuration.podpowiedziCzeste = readYesNo(settings, kPodpowiedziCzeste);
     configuration.podpowiedziWspolne = readYesNo(settings, kPodpowiedziWspolne);
+    configuration.otwierajOstatni = readYesNo(settings, kOtwierajOstatni);
     return configuration;
 }
 
@@ -162,6 +164,16 @@ void storeProposalOptions(bool podpowiedziCzeste, bool podpowiedziWspolne)
     QSettings settings(kOrganisation, kApplication);
     settings.setValue(kPodpowiedziCzeste, qint32(podpowiedziCzeste ? 1 : 0));
     settings.setValue(kPodpowiedziWspolne, qint32(podpowiedziWspolne ? 1 : 0));
+}
+
+void storeStartOption(bool otwierajOstatni)
+{
+    // Off is the default, so it leaves no value behind: the specified keys stay as they were.
+    QSettings settings(kOrganisation, kApplication);
+    if (otwierajOstatni)
+        settings.setValue(kOtwierajOstatni, qint32(1));
+    else
+        settings.remove(kOtwierajOstatni);
 }
 
 void storeConfiguration(bool uzupRok, bool uzupAkt, const QString &autorIdText)

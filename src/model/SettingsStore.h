@@ -18,6 +18,7 @@
 struct StoredConfiguration {
     std::optional<bool> uzupRok, uzupAkt;
     std::optional<bool> podpowiedziCzeste, podpowiedziWspolne;
+    std::optional<bool> otwierajOstatni;
     std::optional<qint32> autorId;
 };
 
@@ -39,6 +40,10 @@ void storeConfiguration(bool uzupRok, bool uzupAkt, const QString &autorIdText);
 
 // Writes the two proposal options beside the fill options.
 void storeProposalOptions(bool podpowiedziCzeste, bool podpowiedziWspolne);
+
+// Writes whether the last index is reopened at start, beside the fill options; off removes
+// the value.
+void storeStartOption(bool otwierajOstatni);
 
 // The value of a decimal integer text (surrounding blanks allowed), if it fits in 32 bits.
 std::optional<qint32> int32FromText(const QString &text);

@@ -7,6 +7,8 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PageMemory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ColumnSettingsList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SettingsStore.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SessionStore.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RecentIndexes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Configuration.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IndexDocument.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UndoHistory.cpp

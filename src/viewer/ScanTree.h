@@ -36,6 +36,16 @@ public:
     // the previous one; those the indexer steps to with Ctrl+Down and Ctrl+Up.
     QStringList neighbourScanPaths() const;
 
+    // Where the indexer left the tree (ScanTreePaths.cpp). Paths are relative to the scans
+    // root, "/"-separated; "" is the root entry itself.
+    QString selectedRelativePath() const;
+    QStringList expandedFolders() const;
+    // Expands the folders that are still there, reading them; the others are passed over.
+    void expandFolders(const QStringList &folders);
+    // Selects the entry at the path, reading the folders on its way; false, and nothing
+    // changes, when it is no longer there.
+    bool selectRelativePath(const QString &path);
+
 signals:
     void selectedEntryChanged();
 

@@ -88,9 +88,13 @@ std::optional<QString> ScanViewer::selectedScanName() const
 void ScanViewer::openScansFolder()
 {
     const std::optional<QString> chosen = m_prompter.folder();
-    if (!chosen)
-        return;
-    const bool another = m_tree->showScansFolder(*chosen);
+    if (chosen)
+        showScansFolder(*chosen);
+}
+
+void ScanViewer::showScansFolder(const QString &folder)
+{
+    const bool another = m_tree->showScansFolder(folder);
     m_panel->show();
     if (another)
         emit scansFolderOpened(m_tree->scansRoot());

@@ -60,6 +60,8 @@ public:
     // "Otwórz folder ze zdjęciami": the folder dialog, then the tree shows the folder and the
     // panel is shown.
     void openScansFolder();
+    // Shows the folder in the tree and the panel, as if chosen in that dialog.
+    void showScansFolder(const QString &folder);
     void ZoomIn();
     void ZoomOut();
     // Keeps the pan inside the scan and repaints the view at once.
@@ -74,6 +76,8 @@ public:
     // step or 1:1 is chosen; the turning and the ruler are kept per scan for the run; the
     // image fixes hold for the scans folder.
     Viewport::Fit fit() const { return m_fit; }
+    // The fit, or without one the zoom, as the indexer left them in an earlier run.
+    void restoreZoom(Viewport::Fit fit, double zoom);
     int quarterTurns() const;
     Ruler ruler() const;
     const ImageAdjustments &adjustments() const { return m_adjustments; }

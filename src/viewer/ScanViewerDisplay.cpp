@@ -142,6 +142,14 @@ void ScanViewer::zoomAbout(QPointF at, double zoom)
     setZoomStep(zoom);
 }
 
+void ScanViewer::restoreZoom(Viewport::Fit fit, double zoom)
+{
+    m_fit = fit;
+    if (fit == Viewport::Fit::None)
+        m_zoomFactor = std::clamp(zoom, Viewport::kMinZoom, Viewport::kMaxZoom);
+    DrawView();
+}
+
 void ScanViewer::fitTo(Viewport::Fit fit)
 {
     m_fit = fit;

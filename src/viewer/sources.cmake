@@ -18,6 +18,7 @@ target_link_libraries(wpisownik_logic PRIVATE FreeImage::FreeImage)
 target_sources(wpisownik_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ImageFixStrip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanTree.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScanTreePaths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanViewer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanViewerDisplay.cpp

@@ -53,14 +53,16 @@ private slots:
         }
         QCOMPARE(menus, (QStringList{
                             "Indeksy: Nowy indeks urodzeń, Nowy indeks małżeństw, Nowy indeks "
-                            "zgonów, -, Odzyskaj zmiany..., Otwórz indeks, Zapisz indeks, -, "
+                            "zgonów, -, Odzyskaj zmiany..., Otwórz indeks, Zapisz indeks, "
+                            "Ostatnio otwierane, -, "
                             "Sprawdź indeks, Następny problem, Poprzedni problem",
                             "Edycja: Cofnij, Ponów, -, Wstaw wiersz, Usuń wiersze, Przenumeruj "
                             "L.p., -, Wytnij, Kopiuj, Wklej, Wyczyść komórki, Zaznacz wszystko, "
                             "-, Znajdź..., Znajdź następny, Znajdź poprzedni, Zamień..., Idź do "
                             "wiersza...",
                             "Wpisywanie: Powtórz komórkę z góry, Następna podpowiedź, Poprzednia "
-                            "podpowiedź",
+                            "podpowiedź, -, Większe litery w tabeli, Mniejsze litery w tabeli, "
+                            "Zwykłe litery w tabeli",
                             "Skany: Otwórz folder ze zdjęciami, Widok skanu",
                             "Ustawienia: Indeksy urodzeń, Indeksy małżeństw, Indeksy zgonów, -, "
                             "Konfiguracja",

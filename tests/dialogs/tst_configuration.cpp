@@ -96,14 +96,15 @@ private slots:
             dialog.show();
             activate(dialog);
             QList<QWidget *> visited{QApplication::focusWidget()};
-            for (int i = 0; i < 7; ++i) {
+            for (int i = 0; i < 8; ++i) {
                 press(Qt::Key_Tab);
                 visited << QApplication::focusWidget();
             }
-            QCOMPARE(visited, (QList<QWidget *>{dialog.idEdit(), dialog.fillYearBox(),
-                                                dialog.fillActNumberBox(), dialog.mostFrequentBox(),
-                                                dialog.sharedNamesBox(), dialog.okButton(),
-                                                dialog.cancelButton(), dialog.idEdit()}));
+            QCOMPARE(visited,
+                     (QList<QWidget *>{dialog.idEdit(), dialog.fillYearBox(),
+                                       dialog.fillActNumberBox(), dialog.mostFrequentBox(),
+                                       dialog.sharedNamesBox(), dialog.openLastIndexBox(),
+                                       dialog.okButton(), dialog.cancelButton(), dialog.idEdit()}));
             press(Qt::Key_Tab);
             dialog.hide();
         }

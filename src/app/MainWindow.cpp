@@ -3,10 +3,13 @@
 #include "app/AllShortcuts.h"
 #include "app/CommandGuard.h"
 #include "app/EditCommands.h"
+#include "app/GatherCommands.h"
 #include "app/GridFontSize.h"
 #include "app/RecentIndexesMenu.h"
+#include "app/RowScanFollower.h"
 #include "app/SessionMemory.h"
 #include "app/SplitterSlot.h"
+#include "app/VerifyCommands.h"
 #include "app/WindowDrops.h"
 #include "checks/CheckMarks.h"
 #include "checks/CheckPanel.h"
@@ -62,6 +65,11 @@ MainWindow::MainWindow(Prompter &prompter, QWidget *parent)
     m_checker = new IndexChecker(*m_grid, this);
     addDockWidget(Qt::RightDockWidgetArea, m_checker->panel());
     statusBar()->addWidget(m_checker->marks().statusLine(), 1);
+    m_verify = new VerifyCommands(*m_grid, m_edit->history(), m_configuration, m_prompter, this);
+    connect(m_verify, &VerifyCommands::message, this,
+            [this](const QString &text) { statusBar()->showMessage(text, 5000); });
+    m_scanFollower = new RowScanFollower(*m_grid, *m_viewer->tree(), m_configuration, this);
+    m_gather = new GatherCommands(*m_grid, *m_edit, *m_typing, *m_lifecycle, m_prompter, this);
     m_fontSize = new GridFontSize(*m_grid);
     buildMenus();
     connectSubsystems();
@@ -150,6 +158,11 @@ void MainWindow::buildMenus()
          [this] { m_checker->showPanel(); });
     indexes->addAction(m_checker->marks().nextProblemAction());
     indexes->addAction(m_checker->marks().previousProblemAction());
+    indexes->addSeparator();
+    item(indexes, QStringLiteral("Dołącz indeks..."), "joinIndex",
+         [this] { m_gather->joinIndex(); });
+    item(indexes, QStringLiteral("Podsumowanie"), "indexSummary",
+         [this] { m_gather->showSummary(); });
 
     QMenu *edit = bar->addMenu(QStringLiteral("Edycja"));
     edit->setObjectName(QStringLiteral("editMenu"));
@@ -175,6 +188,8 @@ void MainWindow::buildMenus()
             [this] { m_find->openReplace(); });
     findKey(QStringLiteral("Idź do wiersza..."), "goToRow", Qt::CTRL | Qt::Key_G,
             [this] { m_find->goToRow(); });
+    edit->addSeparator();
+    m_verify->fillMenu(*edit);
 
     // The keys of data entry, in a menu of their own so that they can be found.
     QMenu *typing = bar->addMenu(QStringLiteral("Wpisywanie"));
@@ -194,6 +209,10 @@ void MainWindow::buildMenus()
          [this] { m_viewer->openScansFolder(); });
     // The viewer's own actions, whose keys work anywhere in the window.
     scans->addMenu(QStringLiteral("Widok skanu"))->addActions(m_viewer->viewerActions());
+    // Its key works anywhere in the window.
+    scans->addAction(m_scanFollower->action());
+    m_scanFollower->action()->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_scanFollower->action());
 
     QMenu *settings = bar->addMenu(QStringLiteral("Ustawienia"));
     item(settings, QStringLiteral("Indeksy urodzeń"), "birthsColumnSettings",
@@ -252,6 +271,7 @@ void MainWindow::showEvent(QShowEvent *event)
     if (m_settingsLoaded)
         return;
     m_configuration.loadFromStore();
+    m_scanFollower->showConfiguration();
     m_settingsLoaded = true;
     // Asked once the window is on screen, over it.
     QMetaObject::invokeMethod(

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 class EditCommands;
+class GatherCommands;
 class GridFontSize;
 class IndexChecker;
 class FindCommands;
@@ -15,10 +16,12 @@ class IndexRecovery;
 class Prompter;
 class QSplitter;
 class RecentIndexesMenu;
+class RowScanFollower;
 class ScanViewer;
 class SessionMemory;
 class SettingsCommands;
 class TypingRules;
+class VerifyCommands;
 
 // The main window: lays out the scan viewer above the index grid, builds the menus and
 // connects the subsystems, which own their state and carry out the commands.
@@ -45,6 +48,9 @@ public:
     SessionMemory &session() const { return *m_session; }
     GridFontSize &gridFontSize() const { return *m_fontSize; }
     RecentIndexesMenu &recentIndexes() const { return *m_recent; }
+    VerifyCommands &verify() const { return *m_verify; }
+    RowScanFollower &scanFollower() const { return *m_scanFollower; }
+    GatherCommands &gather() const { return *m_gather; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -75,4 +81,7 @@ private:
     GridFontSize *m_fontSize = nullptr;
     RecentIndexesMenu *m_recent = nullptr;
     SessionMemory *m_session = nullptr;
+    VerifyCommands *m_verify = nullptr;
+    RowScanFollower *m_scanFollower = nullptr;
+    GatherCommands *m_gather = nullptr;
 };

@@ -9,6 +9,7 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CheckedIndex.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RowChecks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ActSequence.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ActRepeats.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RegisterChecks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DocumentChecks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CheckCommand.cpp

@@ -6,6 +6,7 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/IndexBackup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IndexLoad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IndexJoin.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JournalChecksum.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JournalFingerprint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JournalFormat.cpp

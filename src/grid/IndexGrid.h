@@ -123,6 +123,11 @@ public:
     enum class CellMark { None, Note, Error };
     using CellMarker = std::function<CellMark(int col, int dataRow)>;
     void setCellMarker(CellMarker marker);
+    // Rows marked by a thin bar along the grid's left edge, where a row header would stand,
+    // whichever columns are shown or scrolled into view. Asked for every painted row; rows
+    // are data rows. Without a marker no row has a mark.
+    using RowMarker = std::function<bool(int dataRow)>;
+    void setRowMarker(RowMarker marker);
 
 public slots:
     // A mouse press on a control that takes no focus (scan view, zoom buttons): editing is
@@ -206,6 +211,7 @@ private:
     TypingFilter m_typingFilter;
     MoveGuard m_moveGuard;
     CellMarker m_cellMarker;
+    RowMarker m_rowMarker;
     CellEditor *m_editor;
     mutable std::unique_ptr<CellTextPainter> m_textPainter;
     QPersistentModelIndex m_editIndex;

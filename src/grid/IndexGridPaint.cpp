@@ -17,6 +17,8 @@ namespace {
 constexpr int kTextMargin = 3;
 // Side of the triangle that marks a cell.
 constexpr int kMarkSize = 6;
+// Width of the bar that marks a row.
+constexpr int kRowMarkWidth = 3;
 
 // A right triangle in the cell's top-right corner, filled row by row like the grid lines.
 void drawCellMark(QPainter &painter, const QRect &cell, IndexGrid::CellMark mark)
@@ -34,6 +36,12 @@ void drawCellMark(QPainter &painter, const QRect &cell, IndexGrid::CellMark mark
 void IndexGrid::setCellMarker(CellMarker marker)
 {
     m_cellMarker = std::move(marker);
+    viewport()->update();
+}
+
+void IndexGrid::setRowMarker(RowMarker marker)
+{
+    m_rowMarker = std::move(marker);
     viewport()->update();
 }
 
@@ -90,6 +98,14 @@ void IndexGrid::paintEvent(QPaintEvent *event)
             if (m_cellMarker)
                 drawCellMark(painter, cell, m_cellMarker(c, r));
         }
+    }
+
+    if (m_rowMarker) {
+        const QColor mark(70, 150, 90);
+        for (int r = firstRow; r <= lastRow; ++r)
+            if (m_rowMarker(r))
+                painter.fillRect(0, top + (r - firstRow) * rowHeight, kRowMarkWidth, rowHeight - 1,
+                                 mark);
     }
 
     // Grid lines as solid one-pixel fills, far cheaper than stroking lines.

@@ -186,4 +186,9 @@ int indexerIdColumn(IndexKind kind)
     return kind == IndexKind::Marriages ? 25 : 18;
 }
 
+int verifierIdColumn(IndexKind kind)
+{
+    return kind == IndexKind::Marriages ? 26 : 19;
+}
+
 } // namespace Catalogue

@@ -52,5 +52,6 @@ constexpr int kYear = 2;
 constexpr int kActNumber = 3;
 int scanFileColumn(IndexKind kind);  // 12, 16, 12
 int indexerIdColumn(IndexKind kind); // 18, 25, 18
+int verifierIdColumn(IndexKind kind); // 19, 26, 19
 
 } // namespace Catalogue

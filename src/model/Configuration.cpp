@@ -13,6 +13,8 @@ void Configuration::loadFromStore()
         m_proposeMostFrequent = *stored.podpowiedziCzeste;
     if (stored.podpowiedziWspolne)
         m_proposeShared = *stored.podpowiedziWspolne;
+    if (stored.skanZaWierszem)
+        m_scanFollowsRow = *stored.skanZaWierszem;
     if (stored.otwierajOstatni)
         m_openLastIndex = *stored.otwierajOstatni;
     if (stored.autorId)

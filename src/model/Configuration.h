@@ -14,6 +14,8 @@ public:
     // "Podpowiadaj najczęściej wpisywane" and "Wspólne podpowiedzi imion i nazwisk".
     bool proposeMostFrequent() const { return m_proposeMostFrequent; }
     bool proposeShared() const { return m_proposeShared; }
+    // "Skan bieżącego wiersza": the scans tree follows the current row.
+    bool scanFollowsRow() const { return m_scanFollowsRow; }
     // "Otwieraj ostatni indeks przy starcie".
     bool openLastIndex() const { return m_openLastIndex; }
 
@@ -22,6 +24,7 @@ public:
     void setFillActNumber(bool fill) { m_fillActNumber = fill; }
     void setProposeMostFrequent(bool on) { m_proposeMostFrequent = on; }
     void setProposeShared(bool on) { m_proposeShared = on; }
+    void setScanFollowsRow(bool on) { m_scanFollowsRow = on; }
     void setOpenLastIndex(bool on) { m_openLastIndex = on; }
 
     // Takes the values found in the settings store (with the column settings of every kind
@@ -36,5 +39,6 @@ private:
     bool m_fillActNumber = false;
     bool m_proposeMostFrequent = false;
     bool m_proposeShared = false;
+    bool m_scanFollowsRow = false;
     bool m_openLastIndex = false;
 };

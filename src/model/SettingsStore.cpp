@@ -16,6 +16,7 @@ const QString kUzupAkt = QStringLiteral("UzupAkt");
 const QString kAutorId = QStringLiteral("AutorID");
 const QString kPodpowiedziCzeste = QStringLiteral("PodpowiedziCzeste");
 const QString kPodpowiedziWspolne = QStringLiteral("PodpowiedziWspolne");
+const QString kSkanZaWierszem = QStringLiteral("SkanZaWierszem");
 const QString kOtwierajOstatni = QStringLiteral("OtwierajOstatni");
 
 QString columnsGroup(IndexKind kind)
@@ -127,6 +128,7 @@ StoredConfiguration loadAllSettings()
     configuration.autorId = readInt32(settings, kAutorId);
     configuration.podpowiedziCzeste = readYesNo(settings, kPodpowiedziCzeste);
     configuration.podpowiedziWspolne = readYesNo(settings, kPodpowiedziWspolne);
+    configuration.skanZaWierszem = readYesNo(settings, kSkanZaWierszem);
     configuration.otwierajOstatni = readYesNo(settings, kOtwierajOstatni);
     return configuration;
 }
@@ -174,6 +176,12 @@ void storeStartOption(bool otwierajOstatni)
         settings.setValue(kOtwierajOstatni, qint32(1));
     else
         settings.remove(kOtwierajOstatni);
+}
+
+void storeScanFollowsRow(bool skanZaWierszem)
+{
+    QSettings settings(kOrganisation, kApplication);
+    settings.setValue(kSkanZaWierszem, qint32(skanZaWierszem ? 1 : 0));
 }
 
 void storeConfiguration(bool uzupRok, bool uzupAkt, const QString &autorIdText)

@@ -18,6 +18,7 @@
 struct StoredConfiguration {
     std::optional<bool> uzupRok, uzupAkt;
     std::optional<bool> podpowiedziCzeste, podpowiedziWspolne;
+    std::optional<bool> skanZaWierszem;
     std::optional<bool> otwierajOstatni;
     std::optional<qint32> autorId;
 };
@@ -44,6 +45,9 @@ void storeProposalOptions(bool podpowiedziCzeste, bool podpowiedziWspolne);
 // Writes whether the last index is reopened at start, beside the fill options; off removes
 // the value.
 void storeStartOption(bool otwierajOstatni);
+
+// Writes whether the scan follows the current row, beside the fill options.
+void storeScanFollowsRow(bool skanZaWierszem);
 
 // The value of a decimal integer text (surrounding blanks allowed), if it fits in 32 bits.
 std::optional<qint32> int32FromText(const QString &text);

@@ -59,6 +59,18 @@ bool ScanTree::selectPreviousEntry()
     return true;
 }
 
+bool ScanTree::selectFileNamed(const QString &name)
+{
+    const ScanTreeNode *selected = m_model.node(selectedIndex());
+    if (selected && !selected->isFolder && selected->name == name)
+        return false;
+    const ScanTreeNode *found = m_model.findFileNamed(name);
+    if (!found)
+        return false;
+    selectEntry(found);
+    return true;
+}
+
 std::optional<QString> ScanTree::selectedEntryName() const
 {
     const ScanTreeNode *selected = m_model.node(selectedIndex());

@@ -25,6 +25,10 @@ public:
     // into view. False, and nothing changes, without a selected entry or a next/previous one.
     bool selectNextEntry();
     bool selectPreviousEntry();
+    // Selects the first file entry with this name, reading folders as needed, and scrolls it
+    // into view. False, and nothing changes, when the selected entry has the name already or
+    // no file has it.
+    bool selectFileNamed(const QString &name);
 
     // The selected entry's text: a bare file or folder name, or for the root entry the
     // folder as chosen; nullopt when nothing is selected.

@@ -49,6 +49,18 @@ void ScanTreeModel::readFolder(const QModelIndex &folder)
     endInsertRows();
 }
 
+const ScanTreeNode *ScanTreeModel::findFileNamed(const QString &name)
+{
+    // A folder is read before the order steps on from it, so the step goes into its entries.
+    for (const ScanTreeNode *entry = m_root.get(); entry; entry = nextEntry(*entry)) {
+        if (entry->isFolder && !entry->read)
+            readFolder(indexOf(entry));
+        else if (!entry->isFolder && entry->name == name)
+            return entry;
+    }
+    return nullptr;
+}
+
 const ScanTreeNode *ScanTreeModel::node(const QModelIndex &index) const
 {
     return mutableNode(index);

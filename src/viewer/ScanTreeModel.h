@@ -19,6 +19,9 @@ public:
 
     // Reads the folder's entries anew from disk, replacing those read before.
     void readFolder(const QModelIndex &folder);
+    // The first file entry with this name in depth-first order, reading the folders never
+    // read on the way; nullptr when there is none.
+    const ScanTreeNode *findFileNamed(const QString &name);
 
     const ScanTreeNode *node(const QModelIndex &index) const;
     QModelIndex indexOf(const ScanTreeNode *node) const;

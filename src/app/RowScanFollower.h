@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+
+#include <optional>
+
+class Configuration;
+class IndexGrid;
+class QAction;
+class ScanTree;
+
+// "Skan bieżącego wiersza": while it is on, the scans tree selects the scan named in the
+// scan-file column of each row the current cell moves to (or of the nearest row above that
+// names one), so going back to a row brings up the page it came from. The option is kept in
+// the configuration and stored as soon as it is switched.
+class RowScanFollower : public QObject {
+    Q_OBJECT
+public:
+    RowScanFollower(IndexGrid &grid, ScanTree &tree, Configuration &configuration,
+                    QObject *parent = nullptr);
+
+    // Checkable, Ctrl+J.
+    QAction *action() const { return m_action; }
+    // The configuration was loaded: the item shows its option.
+    void showConfiguration();
+
+private:
+    void switchTo(bool on);
+    void follow(int dataRow);
+    std::optional<QString> scanNameFor(int dataRow) const;
+
+    IndexGrid &m_grid;
+    ScanTree &m_tree;
+    Configuration &m_configuration;
+    QAction *m_action;
+};

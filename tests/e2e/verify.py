@@ -71,6 +71,7 @@ class VerifyJourney(Journey):
             self.open_menu(to_the_right=3)
             self.hands.key("Return")  # the first item of "Skany"
             self.answer_file_dialog("Znajdź katalog|Find Directory", self.scans)
+            self.hands.click(self.main, 60, 100)  # into the scans tree, as the indexer would
             self.open_menu()
             # past the three new indexes and "Odzyskaj zmiany..."
             self.hands.key(*["Down"] * 5, "Return")

@@ -33,7 +33,8 @@ void RecentIndexesMenu::keep(const QStringList &files)
     }
     for (const QString &file : m_files) {
         // A file no longer there stays listed, marked, until it is chosen.
-        QString text = QDir::toNativeSeparators(file);
+        // An "&" in a path is shown as itself, not taken for a menu accelerator.
+        QString text = QDir::toNativeSeparators(file).replace(u'&', QStringLiteral("&&"));
         if (!QFileInfo(file).isFile())
             text += QStringLiteral(" (brak pliku)");
         QAction *action = m_menu.addAction(text);

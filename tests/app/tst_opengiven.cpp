@@ -230,7 +230,8 @@ private slots:
     {
         TestSettings settings;
         SessionFixture files;
-        const QString kept = files.writeIndex(QStringLiteral("zostaje.b.csv"), 2);
+        // An "&" stands as itself in the menu, doubled so as not to mark an accelerator.
+        const QString kept = files.writeIndex(QStringLiteral("Kowalscy & Nowakowie.b.csv"), 2);
         const QString gone = files.writeIndex(QStringLiteral("zniknie.b.csv"));
         const QString made = files.path(QStringLiteral("nowy.b.csv"));
         {
@@ -263,7 +264,7 @@ private slots:
             texts << item->text();
         QCOMPARE(texts, (QStringList{QDir::toNativeSeparators(made),
                                      QDir::toNativeSeparators(gone) + " (brak pliku)",
-                                     QDir::toNativeSeparators(kept)}));
+                                     QDir::toNativeSeparators(kept).replace("&", "&&")}));
 
         prompter.answer(Prompter::Button::Ok);
         recentItem(*form, gone)->trigger();

@@ -1,9 +1,12 @@
 #include "app/Application.h"
 
+#include "app/FirstFrame.h"
 #include "app/MainWindow.h"
+#include "app/ProgramIcon.h"
 #include "app/QtPrompter.h"
 #include "app/SessionMemory.h"
 #include "app/StartArguments.h"
+#include "app/StartupProbe.h"
 #include "dialogs/QtPolishTexts.h"
 
 #include <QApplication>
@@ -26,6 +29,9 @@ int runWpisownik(QApplication &app)
 
     window.session().placeWindow();
     window.session().startWith(readStartArguments(QCoreApplication::arguments().mid(1)));
+    exitWhenShownIfAsked(window);
+    // Drawing the icon loads the SVG plugin; the window need not wait for it.
+    afterFirstFrame(window, [&app] { app.setWindowIcon(programIcon()); });
     window.show();
     return app.exec();
 }

@@ -4,15 +4,18 @@ target_sources(wpisownik_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommandGuard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EditCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FirstFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GatherCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GridFontSize.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KeyTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProgramIcon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QtPrompter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RowScanFollower.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RecentIndexesMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SessionMemory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SplitterSlot.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StartupProbe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SummaryWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VerifyCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowDrops.cpp

@@ -9,18 +9,26 @@
 SettingsCommands::SettingsCommands(Configuration &configuration, Prompter &prompter,
                                    QWidget *dialogParent)
     : QObject(dialogParent), m_configuration(configuration), m_prompter(prompter),
-      m_births(new ColumnSettingsDialog(IndexKind::Births, dialogParent)),
-      m_marriages(new ColumnSettingsDialog(IndexKind::Marriages, dialogParent)),
-      m_deaths(new ColumnSettingsDialog(IndexKind::Deaths, dialogParent)),
-      m_configurationDialog(new ConfigurationDialog(dialogParent))
+      m_dialogParent(dialogParent)
 {
 }
 
 ColumnSettingsDialog &SettingsCommands::columnSettingsDialog(IndexKind kind) const
 {
-    return kind == IndexKind::Marriages ? *m_marriages
-           : kind == IndexKind::Deaths  ? *m_deaths
-                                        : *m_births;
+    // The dialog reads the catalogue whenever it is shown, so a late start changes nothing.
+    ColumnSettingsDialog *&dialog = kind == IndexKind::Marriages ? m_marriages
+                                    : kind == IndexKind::Deaths  ? m_deaths
+                                                                 : m_births;
+    if (!dialog)
+        dialog = new ColumnSettingsDialog(kind, m_dialogParent);
+    return *dialog;
+}
+
+ConfigurationDialog &SettingsCommands::configurationDialog() const
+{
+    if (!m_configurationDialog)
+        m_configurationDialog = new ConfigurationDialog(m_dialogParent);
+    return *m_configurationDialog;
 }
 
 void SettingsCommands::editColumnSettings(IndexKind kind)
@@ -35,7 +43,7 @@ void SettingsCommands::editColumnSettings(IndexKind kind)
 
 void SettingsCommands::editConfiguration()
 {
-    ConfigurationDialog &dialog = *m_configurationDialog;
+    ConfigurationDialog &dialog = configurationDialog();
     dialog.showConfiguration(m_configuration);
     const bool confirmed = m_prompter.exec(dialog) == QDialog::Accepted;
     // Whatever the user changed is in force for the run; only OK makes it last.

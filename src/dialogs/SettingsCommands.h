@@ -11,7 +11,8 @@ class QWidget;
 class ConfigurationDialog;
 
 // The "Ustawienia" commands: the column settings dialog of each kind and the configuration
-// dialog, created once and shown modally on demand, and what their OK keeps.
+// dialog, each created on its first use (not at start, where the window would wait for
+// them) and kept, shown modally on demand, and what their OK keeps.
 class SettingsCommands : public QObject {
     Q_OBJECT
 public:
@@ -23,7 +24,7 @@ public:
     void editConfiguration();
 
     ColumnSettingsDialog &columnSettingsDialog(IndexKind kind) const;
-    ConfigurationDialog &configurationDialog() const { return *m_configurationDialog; }
+    ConfigurationDialog &configurationDialog() const;
 
 signals:
     // OK in a column settings dialog: the catalogue and the store hold the kind's new settings.
@@ -32,8 +33,9 @@ signals:
 private:
     Configuration &m_configuration;
     Prompter &m_prompter;
-    ColumnSettingsDialog *m_births;
-    ColumnSettingsDialog *m_marriages;
-    ColumnSettingsDialog *m_deaths;
-    ConfigurationDialog *m_configurationDialog;
+    QWidget *m_dialogParent;
+    mutable ColumnSettingsDialog *m_births = nullptr;
+    mutable ColumnSettingsDialog *m_marriages = nullptr;
+    mutable ColumnSettingsDialog *m_deaths = nullptr;
+    mutable ConfigurationDialog *m_configurationDialog = nullptr;
 };

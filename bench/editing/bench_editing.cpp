@@ -94,15 +94,25 @@ int main(int argc, char **argv)
     FollowedIndex index(folder.path());
     const CellTable block = pastedBlock();
 
-    std::vector<double> pasteMs, undoMs, undoAppendedMs, checkMs;
+    // The rows of a large change are checked in slices while the program waits for input.
+    const auto settleChecks = [&] {
+        while (index.checks->isCheckingLater())
+            QCoreApplication::processEvents();
+    };
+    std::vector<double> pasteMs, undoMs, undoSettledMs, undoAppendedMs, checkMs;
     for (int run = 0; run < kRuns; ++run) {
         pasteMs.push_back(msOf([&] { paste(index, 0, block); }));
+        settleChecks();
         undoMs.push_back(msOf([&] { index.history.undo(); }));
+        undoSettledMs.push_back(undoMs.back() + msOf(settleChecks));
         paste(index, kRows, block);
+        settleChecks();
         undoAppendedMs.push_back(msOf([&] { index.history.undo(); }));
         checkMs.push_back(msOf([&] { index.checks->checkAll(); }));
     }
     std::printf("undo_paste_200k_ms %.1f ms\n", median(undoMs));
+    std::printf("undo_paste_checked_200k_ms %.1f ms (until its rows are checked, in slices)\n",
+                median(undoSettledMs));
     std::printf("undo_paste_appended_200k_ms %.1f ms\n", median(undoAppendedMs));
     std::printf("paste_200k_ms %.1f ms\n", median(pasteMs));
     std::printf("check_all_200k_ms %.1f ms\n", median(checkMs));

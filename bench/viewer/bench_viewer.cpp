@@ -5,22 +5,17 @@
 #include "app/MainWindow.h"
 #include "viewer/ScanImage.h"
 #include "viewer/ScanTree.h"
-#include "viewer/ScanView.h"
 #include "viewer/ScanViewer.h"
-#include "viewer/Viewport.h"
 
 #include "Figures.h"
+#include "ScanPages.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QImageWriter>
-#include <QPainter>
+#include <QFileInfo>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,44 +25,6 @@
 namespace {
 
 constexpr int kRuns = 7;
-
-// A page photograph: paper with lines of handwriting-like text, and sensor noise.
-void writePhoto(const QString &path, int width, int height, quint32 seed)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(seed);
-    {
-        QPainter painter(&image);
-        QLinearGradient paper(0, 0, width, height);
-        paper.setColorAt(0, QColor(226, 214, 188));
-        paper.setColorAt(1, QColor(198, 184, 156));
-        painter.fillRect(image.rect(), paper);
-        QFont font(QStringLiteral("DejaVu Serif"));
-        font.setPixelSize(height / 60);
-        painter.setFont(font);
-        painter.setPen(QColor(52, 40, 30));
-        const QString words =
-            QStringLiteral("Roku Pańskiego tysiąc osiemset czterdziestego ochrzczono dziecię "
-                           "imieniem Józef syn Jana i Marianny z Kowalskich we wsi Zalesie ");
-        for (int y = height / 40; y < height; y += height / 45) {
-            const int shift = int(random.bounded(words.size()));
-            painter.drawText(width / 30, y, (words.mid(shift) + words).repeated(3));
-        }
-    }
-    for (int y = 0; y < height; ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int noise = int(random.generate() % 25) - 12;
-            const QRgb p = row[x];
-            row[x] = qRgb(qBound(0, qRed(p) + noise, 255), qBound(0, qGreen(p) + noise, 255),
-                          qBound(0, qBlue(p) + noise, 255));
-        }
-    }
-    QImageWriter writer(path, "jpeg");
-    writer.setQuality(90);
-    if (!writer.write(image))
-        qFatal("cannot write %s", qPrintable(path));
-}
 
 double djpegMilliseconds(const QString &path)
 {
@@ -84,23 +41,81 @@ double djpegMilliseconds(const QString &path)
     return median(runs);
 }
 
-// Selection change to the frame drawn, alternating between two scans after a warm-up.
-double scanSwitchMilliseconds(MainWindow &form, const QString &folder)
+// Copies of one photograph, so that every scan of the folder costs the same to decode.
+QStringList copiesOf(const QString &photo, const QString &folder, int count)
 {
-    form.viewer().tree()->showScansFolder(folder);
-    form.viewer().panel()->show();
-    ScanTree &tree = *form.viewer().tree();
-    tree.setCurrentIndex(tree.model()->index(0, 0, tree.model()->index(0, 0))); // a.jpg
-    tree.selectNextEntry();
+    QDir().mkpath(folder);
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        paths << QStringLiteral("%1/%2.jpg").arg(folder).arg(QChar('a' + i));
+        if (!QFile::copy(photo, paths.last()))
+            qFatal("cannot copy %s", qPrintable(photo));
+    }
+    return paths;
+}
+
+// Until the worker has decoded the neighbours of the scan shown and its copies are made.
+void settle(ScanViewer &viewer)
+{
+    while (viewer.scans().isBusy() || !viewer.scan().averagedCopies())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void selectScan(ScanTree &tree, const QString &path)
+{
+    const QModelIndex folder = tree.model()->index(0, 0);
+    for (int row = 0; row < tree.model()->rowCount(folder); ++row)
+        if (const QModelIndex entry = tree.model()->index(row, 0, folder);
+            entry.data().toString() == QFileInfo(path).fileName()) {
+            tree.setCurrentIndex(entry);
+            return;
+        }
+    qFatal("%s is not in the tree", qPrintable(path));
+}
+
+// Selection change to the frame drawn, to a scan the viewer does not hold: round the first,
+// fourth and seventh of seven, none of them the other's neighbour.
+double scanSwitchMilliseconds(MainWindow &form, const QStringList &scans)
+{
+    ScanViewer &viewer = form.viewer();
+    viewer.tree()->showScansFolder(QFileInfo(scans.first()).path());
+    viewer.panel()->show();
+    std::vector<double> runs;
+    for (int i = 0; i <= kRuns; ++i) {
+        settle(viewer);
+        const QString &next = scans[(i % 3) * 3];
+        if (viewer.scans().holds(next))
+            qFatal("%s was held", qPrintable(next));
+        const double ms = milliseconds([&] { selectScan(*viewer.tree(), next); });
+        if (viewer.scan().isNull())
+            qFatal("scan not loaded");
+        if (i > 0) // the first one warms up
+            runs.push_back(ms);
+    }
+    return median(runs);
+}
+
+// Ctrl+Down and Ctrl+Up between neighbours, each decoded by the worker beforehand.
+double prefetchedSwitchMilliseconds(MainWindow &form, const QStringList &scans)
+{
+    ScanViewer &viewer = form.viewer();
+    viewer.tree()->showScansFolder(QFileInfo(scans.first()).path());
+    viewer.panel()->show();
+    ScanTree &tree = *viewer.tree();
+    selectScan(tree, scans[2]);
     std::vector<double> runs;
     for (int i = 0; i < kRuns; ++i) {
+        settle(viewer);
+        const bool down = i % 2 == 0;
+        if (!viewer.scans().holds(scans[down ? 3 : 2]))
+            qFatal("the neighbour was not prefetched");
         runs.push_back(milliseconds([&] {
-            if (i % 2 == 0)
-                tree.selectPreviousEntry();
-            else
+            if (down)
                 tree.selectNextEntry();
+            else
+                tree.selectPreviousEntry();
         }));
-        if (form.viewer().scan().isNull())
+        if (viewer.scan().isNull())
             qFatal("scan not loaded");
     }
     return median(runs);
@@ -139,32 +154,21 @@ double scanPeakGrowthMegabytes(MainWindow &form, const QString &folder)
     return (statusKilobytes("VmHWM:") - before) * 1024 / 1e6;
 }
 
-// Repaint of a 1920 x 1080 view of the scan at a zoom, from the middle of the scan.
-double repaintMilliseconds(const QString &path, double zoom)
+// Peak growth over a walk forward and back through five scans, each shown scan with its
+// averaged copies and its neighbours prefetched, until three scans with copies are held.
+double prefetchPeakGrowthMegabytes(MainWindow &form, const QStringList &scans)
 {
-    ScanImage scan;
-    if (!scan.load(path))
-        qFatal("cannot load %s", qPrintable(path));
-    ScanView view;
-    view.resize(1920, 1080);
-    double panX = scan.width() / 3.0;
-    double panY = scan.height() / 3.0;
-    int paints = 0;
-    QObject::connect(&view, &ScanView::painting, &view, [&](QPainter &painter) {
-        Viewport::clampPan(panX, panY, zoom, scan.width(), scan.height(), view.size());
-        view.drawScan(painter, scan, Viewport::sourceRect(panX, panY, zoom, view.size()));
-        ++paints;
-    });
-    view.show();
-    while (!view.windowHandle() || !view.windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    view.repaint();
-    std::vector<double> runs;
-    for (int i = 0; i < 3 * kRuns; ++i)
-        runs.push_back(milliseconds([&] { view.repaint(); }));
-    if (paints < 3 * kRuns)
-        qFatal("the view was not painted");
-    return median(runs);
+    ScanViewer &viewer = form.viewer();
+    viewer.tree()->showScansFolder(QFileInfo(scans.first()).path());
+    viewer.panel()->show();
+    viewer.DrawView();
+    resetPeakMemory();
+    const qint64 before = statusKilobytes("VmRSS:");
+    for (const int shown : {1, 2, 3, 2}) {
+        selectScan(*viewer.tree(), scans[shown]);
+        settle(viewer);
+    }
+    return (statusKilobytes("VmHWM:") - before) * 1024 / 1e6;
 }
 
 } // namespace
@@ -176,32 +180,40 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
 
     QTemporaryDir dir;
-    const QString folder24 = dir.filePath(QStringLiteral("24"));
-    const QString folder48 = dir.filePath(QStringLiteral("48"));
-    QDir().mkpath(folder24);
-    QDir().mkpath(folder48);
-    writePhoto(folder24 + QStringLiteral("/a.jpg"), 6000, 4000, 1);
-    writePhoto(folder24 + QStringLiteral("/b.jpg"), 6000, 4000, 2);
-    writePhoto(folder48 + QStringLiteral("/a.jpg"), 8000, 6000, 3);
-    writePhoto(folder48 + QStringLiteral("/b.jpg"), 8000, 6000, 4);
+    const QString photo24 = dir.filePath(QStringLiteral("24.jpg"));
+    const QString photo48 = dir.filePath(QStringLiteral("48.jpg"));
     const QString scan12 = dir.filePath(QStringLiteral("12.jpg"));
+    writePhoto(photo24, 6000, 4000, 1);
+    writePhoto(photo48, 8000, 6000, 3);
     writePhoto(scan12, 4000, 3000, 5);
+    const QStringList scans24 = copiesOf(photo24, dir.filePath(QStringLiteral("24")), 7);
+    const QStringList scans48 = copiesOf(photo48, dir.filePath(QStringLiteral("48")), 7);
 
     FixedPrompter prompter;
+    const double decoded48 = 8000.0 * 6000.0 * 3 / 1e6;
     {
         // Measured first, before any scan has been in this process.
         MainWindow form(prompter);
         form.show();
-        print("scan_48mp_peak_growth_mb", scanPeakGrowthMegabytes(form, folder48), "MB");
-        print("scan_48mp_decoded_mb", 8000.0 * 6000.0 * 3 / 1e6, "MB");
+        print("scan_48mp_peak_growth_mb", scanPeakGrowthMegabytes(form, scans48.first()), "MB");
+        print("scan_48mp_decoded_mb", decoded48, "MB");
     }
     {
         MainWindow form(prompter);
         form.show();
-        const double switch24 = scanSwitchMilliseconds(form, folder24);
-        const double djpeg24 = djpegMilliseconds(folder24 + QStringLiteral("/a.jpg"));
-        const double switch48 = scanSwitchMilliseconds(form, folder48);
-        const double djpeg48 = djpegMilliseconds(folder48 + QStringLiteral("/a.jpg"));
+        const double peak = prefetchPeakGrowthMegabytes(form, scans48);
+        print("prefetch_peak_mb_48mp", peak, "MB");
+        print("prefetch_peak_vs_decoded_48mp", peak / decoded48, "x");
+    }
+    {
+        MainWindow form(prompter);
+        form.show();
+        const double switch24 = scanSwitchMilliseconds(form, scans24);
+        const double prefetched24 = prefetchedSwitchMilliseconds(form, scans24);
+        const double djpeg24 = djpegMilliseconds(photo24);
+        const double switch48 = scanSwitchMilliseconds(form, scans48);
+        const double djpeg48 = djpegMilliseconds(photo48);
+        print("scan_switch_prefetched_24mp_ms", prefetched24, "ms");
         print("scan_switch_24mp_ms", switch24, "ms");
         print("djpeg_24mp_ms", djpeg24, "ms");
         print("scan_switch_48mp_ms", switch48, "ms");
@@ -209,11 +221,16 @@ int main(int argc, char *argv[])
         print("scan_switch_24mp_vs_djpeg", switch24 / djpeg24, "x");
         print("scan_switch_48mp_vs_djpeg", switch48 / djpeg48, "x");
     }
-    const QString scan48 = folder48 + QStringLiteral("/a.jpg");
-    print("repaint_1080p_z100_ms", repaintMilliseconds(scan48, 1.0), "ms");
-    print("repaint_1080p_z275_ms", repaintMilliseconds(scan48, 2.75), "ms");
-    const double repaint12 = repaintMilliseconds(scan12, 1.0);
-    const double repaint48 = repaintMilliseconds(scan48, 1.0);
+    const auto repaint = [](const QString &path, double zoom) {
+        ScanImage scan;
+        if (!scan.load(path))
+            qFatal("cannot load %s", qPrintable(path));
+        return repaintMilliseconds(scan, zoom, nullptr, 3 * kRuns);
+    };
+    print("repaint_1080p_z100_ms", repaint(photo48, 1.0), "ms");
+    print("repaint_1080p_z275_ms", repaint(photo48, 2.75), "ms");
+    const double repaint12 = repaint(scan12, 1.0);
+    const double repaint48 = repaint(photo48, 1.0);
     print("repaint_12mp_ms", repaint12, "ms");
     print("repaint_48mp_ms", repaint48, "ms");
     print("repaint_48mp_vs_12mp", repaint48 / repaint12, "x");

@@ -22,30 +22,15 @@ bool isAsciiLetter(char ch)
     return lower >= 'a' && lower <= 'z';
 }
 
-bool equalIgnoringAsciiCase(QByteArrayView text, QByteArrayView lower)
+// The name in small letters: ASCII lowered in place, the rest (a capital "Ę") the slow way.
+QByteArray lowered(QByteArrayView name)
 {
-    if (text.size() != lower.size())
-        return false;
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (lowerAscii(text[i]) != lower[i])
-            return false;
-    return true;
-}
-
-// The name is on the list, in any letter case. Checked for every row: only a name with
-// letters beyond ASCII (a capital "Ę") is lowered the slow way, and only when its length fits.
-bool listed(const QByteArrayList &list, QByteArrayView name)
-{
-    const bool ascii =
-        std::all_of(name.begin(), name.end(), [](char ch) { return uchar(ch) < 0x80; });
-    for (const QByteArray &entry : list) {
-        if (equalIgnoringAsciiCase(name, entry))
-            return true;
-        if (!ascii && entry.size() == name.size() &&
-            QString::fromUtf8(name).toLower().toUtf8() == entry)
-            return true;
+    if (std::all_of(name.begin(), name.end(), [](char ch) { return uchar(ch) < 0x80; })) {
+        QByteArray lower(name.size(), Qt::Uninitialized);
+        std::transform(name.begin(), name.end(), lower.begin(), lowerAscii);
+        return lower;
     }
-    return false;
+    return QString::fromUtf8(name).toLower().toUtf8();
 }
 
 QByteArrayView trimmedSpaces(QByteArrayView text)
@@ -124,9 +109,11 @@ std::optional<Sex> sexOfFirstName(QByteArrayView name)
     const char last = name.back();
     if (!isAsciiLetter(last) && uchar(last) < 0x80)
         return std::nullopt;
-    if (listed(FirstNameExceptions::male(), name))
+    // Checked for every row: the name is lowered once for both lists.
+    const QByteArray lower = lowered(name);
+    if (FirstNameExceptions::male().contains(lower))
         return Sex::Male;
-    if (listed(FirstNameExceptions::female(), name))
+    if (FirstNameExceptions::female().contains(lower))
         return Sex::Female;
     return lowerAscii(last) == 'a' ? Sex::Female : Sex::Male;
 }

@@ -81,16 +81,27 @@ void RegisterChecks::rowsInserted(const CheckedIndex &index, int at, int count)
 void RegisterChecks::blockChanged(const CheckedIndex &index, int at, int count, int column,
                                   int columns)
 {
+    rowsChanged(index, at, count, touchesActKeys(index, column, columns));
+}
+
+bool RegisterChecks::touchesActKeys(const CheckedIndex &index, int column, int columns)
+{
+    syncTags(index);
+    const CheckedColumns &checked = CheckedColumns::of(index.kind());
+    bool touches = false;
+    for (int c = std::max(column, 0); c < column + columns && size_t(c) < m_tags.size(); ++c) {
+        const int tag = m_tags[size_t(c)];
+        touches |= tag == checked.year || tag == checked.actNumber || tag == checked.suffix;
+    }
+    return touches;
+}
+
+void RegisterChecks::rowsChanged(const CheckedIndex &index, int at, int count, bool keysChanged)
+{
     count = std::min(count, rowCount() - at);
     if (at < 0 || count <= 0)
         return;
     syncTags(index);
-    const CheckedColumns &checked = CheckedColumns::of(index.kind());
-    bool keysChanged = false;
-    for (int c = std::max(column, 0); c < column + columns && size_t(c) < m_tags.size(); ++c) {
-        const int tag = m_tags[size_t(c)];
-        keysChanged |= tag == checked.year || tag == checked.actNumber || tag == checked.suffix;
-    }
     recheckRows(index, at, count, keysChanged);
 }
 

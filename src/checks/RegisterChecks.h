@@ -40,6 +40,11 @@ public:
     void rowsInserted(const CheckedIndex &index, int at, int count);
     void rowsRemoved(const CheckedIndex &index, int at, int count);
     void blockChanged(const CheckedIndex &index, int at, int count, int column, int columns);
+    // Rows at .. at + count - 1 changed in any of their cells; keysChanged: maybe in their
+    // year, act number or suffix.
+    void rowsChanged(const CheckedIndex &index, int at, int count, bool keysChanged);
+    // Whether a change of these table columns may move rows among the act-number checks.
+    bool touchesActKeys(const CheckedIndex &index, int column, int columns);
     // The table's columns were moved: the problems follow their cells.
     void columnsMoved(const CheckedIndex &index);
     // Any change the open index reports, once it is made.

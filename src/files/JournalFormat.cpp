@@ -24,6 +24,23 @@ uint32_t loadU32(const char *p)
     return qFromLittleEndian(value);
 }
 
+// Seven bits a byte, the lowest first; the high bit says that more follow.
+qsizetype varintSize(uint32_t value)
+{
+    qsizetype size = 1;
+    for (; value >= 0x80; value >>= 7)
+        ++size;
+    return size;
+}
+
+char *writeVarint(char *out, uint32_t value)
+{
+    for (; value >= 0x80; value >>= 7)
+        *out++ = char(value | 0x80);
+    *out++ = char(value);
+    return out;
+}
+
 } // namespace
 
 std::optional<QByteArray> readFileBytes(const QString &path)
@@ -73,15 +90,6 @@ void JournalRecordWriter::putFingerprint(const JournalFingerprint &fingerprint)
     putU32(fingerprint.checksum);
 }
 
-void JournalRecordWriter::putVarint(uint32_t value)
-{
-    while (value >= 0x80) {
-        m_bytes.append(char(value | 0x80));
-        value >>= 7;
-    }
-    m_bytes.append(char(value));
-}
-
 // Kind, columns, rows, the tags, the total length of the texts, the length of every cell
 // (row by row), then the texts one after another.
 void JournalRecordWriter::putContent(IndexKind kind, const std::vector<int> &tags,
@@ -94,17 +102,26 @@ void JournalRecordWriter::putContent(IndexKind kind, const std::vector<int> &tag
     putU32(uint32_t(rows));
     putTags(tags.data(), size_t(columns));
     qsizetype textBytes = 0;
+    qsizetype lengthBytes = 0;
     for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column)
-            textBytes += cells.cell(row, column).size();
+        for (int column = 0; column < columns; ++column) {
+            const qsizetype size = cells.cell(row, column).size();
+            textBytes += size;
+            lengthBytes += varintSize(uint32_t(size));
+        }
     putI64(textBytes);
-    m_bytes.reserve(m_bytes.size() + qsizetype(rows) * columns + textBytes);
+    // Written in place: a pasted block can hold a million cells.
+    const qsizetype start = m_bytes.size();
+    m_bytes.resize(start + lengthBytes + textBytes);
+    char *lengths = m_bytes.data() + start;
+    char *texts = lengths + lengthBytes;
     for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column)
-            putVarint(uint32_t(cells.cell(row, column).size()));
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column)
-            m_bytes.append(cells.cell(row, column));
+        for (int column = 0; column < columns; ++column) {
+            const QByteArrayView text = cells.cell(row, column);
+            lengths = writeVarint(lengths, uint32_t(text.size()));
+            if (!text.isEmpty())
+                texts = std::copy(text.begin(), text.end(), texts);
+        }
 }
 
 QByteArrayView JournalRecordWriter::finish()

@@ -64,7 +64,6 @@ public:
     QByteArrayView finish();
 
 private:
-    void putVarint(uint32_t value);
     QByteArray m_bytes;
 };
 

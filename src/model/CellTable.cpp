@@ -29,24 +29,79 @@ void CellTable::setCell(int row, int column, QByteArrayView text)
     if (text.isEmpty()) {
         c = {};
     } else {
-        if (size_t(m_arena.size()) + size_t(text.size()) >= kArenaBit)
-            throw std::length_error("CellTable arena full");
+        // Another cell's text lies in the arena that reserving may replace.
+        const bool fromArena = text.data() >= m_arena.constData() &&
+                               text.data() < m_arena.constData() + m_arena.size();
+        const QByteArray copied = fromArena ? text.toByteArray() : QByteArray();
+        reserveArena(text.size());
         c.offset = uint32_t(m_arena.size()) | kArenaBit;
         c.length = uint32_t(text.size());
-        const qsizetype needed = m_arena.size() + text.size() + kTextSlack;
-        if (m_arena.capacity() < needed || !m_arena.isDetached()) {
-            // A fresh arena with room to spare; `text` may lie in the old one.
-            QByteArray grown;
-            grown.reserve(std::max(needed, 2 * m_arena.size()));
-            grown.append(m_arena).append(text);
-            m_arena = std::move(grown);
-        } else {
-            m_arena.append(text);
-        }
+        m_arena.append(fromArena ? QByteArrayView(copied) : text);
         m_arenaLive += c.length;
     }
     // Only now: `text` may lie in the buffer that the old text frees.
     forget(old);
+    releaseUnused();
+}
+
+void CellTable::reserveArena(qsizetype bytes)
+{
+    if (size_t(m_arena.size()) + size_t(bytes) >= kArenaBit)
+        throw std::length_error("CellTable arena full");
+    const qsizetype needed = m_arena.size() + bytes + kTextSlack;
+    if (m_arena.capacity() < needed || !m_arena.isDetached()) {
+        QByteArray grown;
+        grown.reserve(std::max(needed, 2 * m_arena.size()));
+        grown.append(m_arena);
+        m_arena = std::move(grown);
+    }
+}
+
+CellTable CellTable::copyBlock(int row, int column, int rows, int columns) const
+{
+    CellTable block(columns);
+    block.insertRows(0, rows);
+    qsizetype bytes = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            bytes += at(row + r, column + c).length;
+    if (bytes == 0)
+        return block;
+    block.reserveArena(bytes);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            if (const QByteArrayView text = cell(row + r, column + c); !text.isEmpty()) {
+                block.at(r, c) = {uint32_t(block.m_arena.size()) | kArenaBit,
+                                  uint32_t(text.size())};
+                block.m_arena.append(text);
+            }
+    block.m_arenaLive = size_t(bytes);
+    return block;
+}
+
+void CellTable::setBlock(int row, int column, const CellTable &block)
+{
+    Q_ASSERT(&block != this); // its texts would lie in the arena being filled
+    qsizetype bytes = 0;
+    for (int r = 0; r < block.rowCount(); ++r)
+        for (int c = 0; c < block.columnCount(); ++c)
+            bytes += block.at(r, c).length;
+    reserveArena(bytes);
+    for (int r = 0; r < block.rowCount(); ++r)
+        for (int c = 0; c < block.columnCount(); ++c) {
+            const QByteArrayView text = block.cell(r, c);
+            Cell &kept = at(row + r, column + c);
+            if (text == cell(row + r, column + c))
+                continue;
+            const Cell old = kept;
+            kept = {};
+            if (!text.isEmpty()) {
+                kept = {uint32_t(m_arena.size()) | kArenaBit, uint32_t(text.size())};
+                m_arena.append(text);
+                m_arenaLive += kept.length;
+            }
+            forget(old);
+        }
     releaseUnused();
 }
 

@@ -47,6 +47,10 @@ public:
         return QByteArrayView(texts + (c.offset & ~kArenaBit), qsizetype(c.length));
     }
     void setCell(int row, int column, QByteArrayView text);
+    // The cells of rows × columns from (row, column), as a table of their own.
+    CellTable copyBlock(int row, int column, int rows, int columns) const;
+    // Every cell of `block` (another table) set at (row, column) onward, as setCell would.
+    void setBlock(int row, int column, const CellTable &block);
     bool rowIsEmpty(int row) const;
 
     void insertRows(int at, int count);
@@ -75,6 +79,8 @@ private:
     template <typename Source> void reshape(int columns, Source source);
     // A cell's text is gone from the table.
     void forget(const Cell &cell);
+    // Room in the arena for `bytes` more, with the slack after them.
+    void reserveArena(qsizetype bytes);
     size_t countBaseCells() const;
     // Gives back the base buffer and the arena when no cell refers to them, and compacts an
     // arena that is mostly dead.

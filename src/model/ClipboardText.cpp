@@ -6,8 +6,10 @@ namespace {
 
 bool needsQuotes(QByteArrayView text)
 {
-    return text.startsWith('"') || text.contains('\t') || text.contains('\n') ||
-           text.contains('\r');
+    // One pass: cells are short, and a copy of the whole index asks for millions of them.
+    return text.startsWith('"') || std::any_of(text.begin(), text.end(), [](char ch) {
+               return ch == '\t' || ch == '\n' || ch == '\r';
+           });
 }
 
 void appendQuoted(QByteArray &out, QByteArrayView text)

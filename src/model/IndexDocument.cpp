@@ -65,13 +65,7 @@ void IndexDocument::removeRows(int at, int count)
 
 CellTable IndexDocument::copyBlock(int row, int column, int rows, int columns) const
 {
-    CellTable block(columns);
-    block.insertRows(0, rows);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            if (const QByteArrayView text = m_cells.cell(row + r, column + c); !text.isEmpty())
-                block.setCell(r, c, text);
-    return block;
+    return m_cells.copyBlock(row, column, rows, columns);
 }
 
 void IndexDocument::setBlock(int row, int column, const CellTable &block)
@@ -88,13 +82,7 @@ void IndexDocument::setBlock(int row, int column, const CellTable &block)
     const CellTable before = copyBlock(row, column, rows, columns);
     change.blockBefore = &before;
     change.blockAfter = &block;
-    make(change, [&] {
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < columns; ++c)
-                if (const QByteArrayView text = block.cell(r, c);
-                    m_cells.cell(row + r, column + c) != text)
-                    m_cells.setCell(row + r, column + c, text);
-    });
+    make(change, [&] { m_cells.setBlock(row, column, block); });
 }
 
 void IndexDocument::replaceContent(IndexKind kind, CellTable cells, std::vector<int> tags)

@@ -4,6 +4,7 @@
 #include "model/Catalogue.h"
 #include "model/IndexDocument.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <random>
@@ -98,6 +99,7 @@ private slots:
     void nextAndPreviousProblem();
     void incrementalAgreesWithFullCheck_data();
     void incrementalAgreesWithFullCheck();
+    void largeBlocksAreCheckedInSlices();
 };
 
 void TestRegisterChecks::problemsLandOnTheirCells_data()
@@ -370,6 +372,48 @@ void TestRegisterChecks::incrementalAgreesWithFullCheck()
         QCOMPARE(checks.checks().count(CheckLevel::Error), fresh.count(CheckLevel::Error));
         QCOMPARE(checks.checks().count(CheckLevel::Note), fresh.count(CheckLevel::Note));
     }
+}
+
+// A block too large to check at once waits for the event loop; rows removed, inserted and
+// typed meanwhile leave the same problems as a fresh check once the slices are done.
+void TestRegisterChecks::largeBlocksAreCheckedInSlices()
+{
+    const IndexKind kind = IndexKind::Births;
+    const int rows = DocumentChecks::kRowsCheckedAtOnce + 700;
+    QList<Cells> clean;
+    for (int row = 0; row < rows; ++row)
+        clean.append(cleanRow(kind, row + 1));
+    IndexDocument document;
+    document.replaceContent(kind, tableOf(kind, clean), catalogueTags(kind));
+    const CheckContext context{kThisYear, std::nullopt};
+    DocumentChecks checks(document, context);
+    QCOMPARE(checks.checks().count(CheckLevel::Error), 0);
+
+    // Years and act numbers pasted over every row: repeats, gaps and wrong years.
+    const int year = document.columnWithTag(tagOf(kind, "rok"));
+    QCOMPARE(document.columnWithTag(tagOf(kind, "aktnr")), year + 1);
+    CellTable block(2);
+    block.insertRows(0, rows);
+    for (int row = 0; row < rows; ++row) {
+        block.setCell(row, 0, row % 97 == 0 ? "185" : QByteArray::number(1850 + row % 3));
+        block.setCell(row, 1, QByteArray::number(row % 500));
+    }
+    QSignalSpy changed(&checks, &DocumentChecks::problemsChanged);
+    document.setBlock(0, year, block);
+    QVERIFY(checks.isCheckingLater());
+    QCOMPARE(checks.checks().count(CheckLevel::Error), 0);
+
+    document.removeRows(rows / 2, 40);
+    document.insertRows(3, 2);
+    document.setCell(5, year, "1700");
+    QTRY_VERIFY(!checks.isCheckingLater());
+    QCOMPARE(changed.size(), 5); // the block, the three edits, the end of the slices
+
+    RegisterChecks fresh(context);
+    fresh.checkAll(CheckedIndex(document.kind(), document.cells(), document.columnTags()));
+    QVERIFY(fresh.count(CheckLevel::Error) > rows / 2);
+    QCOMPARE(fullText(checks.checks()), fullText(fresh));
+    QCOMPARE(checks.checks().count(CheckLevel::Note), fresh.count(CheckLevel::Note));
 }
 
 QTEST_GUILESS_MAIN(TestRegisterChecks)

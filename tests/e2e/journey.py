@@ -5,7 +5,8 @@ Starts the built program twice under a private Xvfb, with fresh settings and a f
 generated scans, and drives it only with key presses and mouse clicks from outside: the
 configuration, the scans folder, a new births index, three entries typed with completion and
 new-row filling, the scan moved and zoomed from the table, the next scan, saving and closing;
-then a second start that reopens the index, adds a row and saves again. What lands on disk is
+then a second start that reopens the index, adds a row and saves again, removes a row, pastes
+a block from the X clipboard and undoes a typed cell. What lands on disk is
 compared byte for byte; screenshots of the way stay in the artefacts folder.
 
     journey.py --app path/to/wpisownik --artefacts folder
@@ -41,6 +42,10 @@ ROW2 = "2;1850;13;;Maria;;Nowak;Kowalski;;K;Zagórze;s001.jpg;;;;;;57;"
 ROW3_SAVED = "3;1850;14;;Piotr;;Kowalski;;;;;s002.jpg;;;;;;57;"
 ROW3_CLOSED = "3;1850;14;;Piotr;;Kowalski;Kowalski;;;;s002.jpg;;;;;;57;"
 ROW4 = "4;1850;15;;Zofia;;Kowalski;;;;;s101.jpg;;;;;;57;"
+# The fourth entry's first names pasted over from a spreadsheet, with a row the paste appended.
+PASTED = "Adam\tJan\nEwa\tMaria\n"
+ROW4_PASTED = "4;1850;15;;Adam;Jan;Kowalski;;;;;s101.jpg;;;;;;57;"
+ROW_APPENDED = ";;;;Ewa;Maria" + ";" * 13
 
 
 # The configuration as the journey sets it, the proposal options left off.
@@ -54,6 +59,7 @@ def index_bytes(*rows):
 SAVED = index_bytes(ROW1, ROW2, ROW3_SAVED)
 CLOSED = index_bytes(ROW1, ROW2, ROW3_CLOSED)
 REOPENED = index_bytes(ROW1, ROW2, ROW3_CLOSED, ROW4)
+EDITED = index_bytes(ROW1, ROW3_CLOSED, ROW4_PASTED, ROW_APPENDED)
 
 
 class Journey:
@@ -175,6 +181,14 @@ class Journey:
     def click_first_cell(self):
         """The first visible cell ("rok") of data row 1, under the table's header row."""
         self.hands.click(self.main, 25, self.height - GRID_HEIGHT + 28)
+
+    def put_on_clipboard(self, text):
+        """Hands the text to xclip, which keeps the X clipboard until the server stops."""
+        subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode("utf-8"),
+                       env=self.hands.env, stdout=subprocess.DEVNULL, check=True, timeout=30)
+        poll("the text on the X clipboard", lambda: subprocess.run(
+            ["xclip", "-selection", "clipboard", "-o"], env=self.hands.env, capture_output=True,
+            timeout=30).stdout == text.encode("utf-8"))
 
     def settings(self):
         parser = configparser.ConfigParser(interpolation=None, strict=False)
@@ -321,8 +335,19 @@ class Journey:
                       "<ctrl+s>")
             self.wait_file(self.index, REOPENED)
             self.wait_file(self.index + ".kopia", SAVED, timeout=0)
-            saved_at = os.stat(self.index).st_mtime_ns
             self.shot("fourth-entry")
+
+        with self.step("Ctrl+Delete, a block from the X clipboard, Ctrl+Z on a cell, Ctrl+S"):
+            self.keys("<Up><Up><ctrl+Delete>")  # the second entry goes
+            self.put_on_clipboard(PASTED)
+            # Over the fourth entry's first names; the block's second row is appended.
+            self.keys("<Down><Home><Tab><Tab><Tab><ctrl+v>")
+            # A surname typed into the appended row and taken back.
+            self.keys("<Down><Tab><Tab>Wrona<Tab><ctrl+z><ctrl+s>")
+            self.wait_file(self.index, EDITED)
+            self.wait_file(self.index + ".kopia", REOPENED, timeout=0)
+            saved_at = os.stat(self.index).st_mtime_ns
+            self.shot("edited")
 
         with self.step("close the window answering No"):
             self.hands.request_close(self.main)
@@ -330,7 +355,7 @@ class Journey:
             self.hands.focus(question)
             self.hands.key("Escape")
             self.wait_ended("second")
-            self.wait_file(self.index, REOPENED, timeout=0)
+            self.wait_file(self.index, EDITED, timeout=0)
             if os.stat(self.index).st_mtime_ns != saved_at:
                 raise StepFailed("answering No wrote the index all the same")
 
@@ -377,7 +402,7 @@ def main(journey_class=Journey, description=__doc__):
     parser.add_argument("--app", required=True, help="the built wpisownik program")
     parser.add_argument("--artefacts", required=True, help="folder for screenshots and logs")
     args = parser.parse_args()
-    for tool in ("Xvfb", "xdotool", "import"):
+    for tool in ("Xvfb", "xdotool", "import", "xclip"):
         if not shutil.which(tool):
             print(f"{tool} is missing: scripts/install-deps installs it", file=sys.stderr)
             return 1

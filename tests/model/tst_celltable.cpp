@@ -179,6 +179,39 @@ private slots:
                  qPrintable(QString("%1 held for %2 live").arg(t.memoryBytes()).arg(live)));
     }
 
+    // Blocks copied out and set in one go hold what cell-by-cell copies hold, over cells read
+    // from a file's buffer, cells set since, and empty cells both ways.
+    void blocksAsCellByCell()
+    {
+        PageArray<CellTable::Cell> read;
+        const CellTable::Cell index[] = {{0, 3}, {3, 4}, {0, 0}, {7, 8}, {0, 0}, {0, 3}};
+        std::copy(std::begin(index), std::end(index), read.appendUninitialized(6));
+        CellTable table = CellTable::adopt("JanAnnaKowalski", 3, std::move(read));
+        table.setCell(1, 1, "Zofia");
+        CellTable expected = table;
+
+        const CellTable copy = table.copyBlock(0, 1, 2, 2);
+        QCOMPARE(copy.rowCount(), 2);
+        QCOMPARE(rowText(copy, 0), "Anna|");
+        QCOMPARE(rowText(copy, 1), "Zofia|Jan");
+
+        CellTable block(2);
+        block.insertRows(0, 2);
+        block.setCell(0, 0, "Maria");
+        block.setCell(1, 1, "Nowak");
+        table.setBlock(0, 0, block);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 2; ++c)
+                expected.setCell(r, c, block.cell(r, c));
+        QCOMPARE(rowText(table, 0), "Maria||");
+        QCOMPARE(rowText(table, 1), "|Nowak|Jan");
+        for (int row = 0; row < 2; ++row)
+            QCOMPARE(rowText(table, row), rowText(expected, row));
+        // Set again over itself through a copy: nothing changes.
+        table.setBlock(0, 0, table.copyBlock(0, 0, 2, 3));
+        QCOMPARE(rowText(table, 1), "|Nowak|Jan");
+    }
+
     void rowsWithoutColumns()
     {
         CellTable t(0);

@@ -1,7 +1,7 @@
 // Key release to completed text in the real cell editor of the main window, with a
 // surname dictionary of 1,000,000 entries and both proposal options on (the most added first,
 // surnames proposed across columns, with 200,000 more in the mother's surnames); beside it the
-// specified proposal with both options off, and the same release in a column without a
+// default proposal with both options off, and the same release in a column without a
 // dictionary, which is what the editor costs without any completion.
 #include "FixedPrompter.h"
 #include "PolishNames.h"
@@ -114,7 +114,7 @@ int main(int argc, char **argv)
         if (const QString prefix = QString::fromUtf8(names.typedPrefix()); !prefix.isEmpty())
             prefixes.push_back(prefix);
 
-    const Timing specified = timeReleases(form, QStringLiteral("nazwisko (wsp)"), prefixes);
+    const Timing defaultOrder = timeReleases(form, QStringLiteral("nazwisko (wsp)"), prefixes);
     form.configuration().setProposeMostFrequent(true);
     form.configuration().setProposeShared(true);
     // The pooled surnames are gathered at the first proposal that needs them.
@@ -124,10 +124,10 @@ int main(int argc, char **argv)
     const double poolMs = double(pooling.nsecsElapsed()) / 1e6;
     const Timing completion = timeReleases(form, QStringLiteral("nazwisko (wsp)"), prefixes);
     const Timing plain = timeReleases(form, QStringLiteral("uwagi"), prefixes);
-    if (completion.completed == 0 || specified.completed == 0 || plain.completed != 0)
+    if (completion.completed == 0 || defaultOrder.completed == 0 || plain.completed != 0)
         fail("the completion did not run as expected");
     std::printf("editor_completion_1m_ms %.4f ms\n", completion.medianMs);
-    std::printf("editor_completion_1m_specified_ms %.4f ms\n", specified.medianMs);
+    std::printf("editor_completion_1m_default_ms %.4f ms\n", defaultOrder.medianMs);
     std::printf("editor_completion_pool_1_2m_ms %.2f ms\n", poolMs);
     std::printf("editor_key_release_no_dictionary_ms %.4f ms\n", plain.medianMs);
     std::printf("editor_completion_1m_proposals %d of %d\n", completion.completed, kReleases);

@@ -57,7 +57,7 @@ QStringList copiesOf(const QString &photo, const QString &folder, int count)
 // Until the worker has decoded the neighbours of the scan shown and its copies are made.
 void settle(ScanViewer &viewer)
 {
-    while (viewer.scans().isBusy() || !viewer.scan().averagedCopies())
+    while (viewer.scans().isBusy() || (!viewer.scan().isNull() && !viewer.scan().averagedCopies()))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 

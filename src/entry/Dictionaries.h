@@ -8,7 +8,7 @@
 
 #include <vector>
 
-// How the cell editor proposes: the specified first entry in the dictionary's order, or the
+// How the cell editor proposes: the plain first entry in the dictionary's order, or the
 // two options of the configuration.
 struct ProposalOptions {
     bool mostFrequent = false; // "Podpowiadaj najczęściej wpisywane"

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-// What the program remembers of the last run beside the specified settings: the window, the
+// What the program remembers of the last run beside its settings proper: the window, the
 // scans folder, the viewer's zoom, the last index with its current cell, the grid's font size
 // and the indexes opened lately. Kept in the group "Sesja" of the settings store (QSettings
 // "KRQ"/"Wpisownik"); a value that is missing or unusable stays empty.

@@ -170,7 +170,7 @@ void storeProposalOptions(bool podpowiedziCzeste, bool podpowiedziWspolne)
 
 void storeStartOption(bool otwierajOstatni)
 {
-    // Off is the default, so it leaves no value behind: the specified keys stay as they were.
+    // Off is the default, so it leaves no value behind: the configuration keys stay as they were.
     QSettings settings(kOrganisation, kApplication);
     if (otwierajOstatni)
         settings.setValue(kOtwierajOstatni, qint32(1));

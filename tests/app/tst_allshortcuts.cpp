@@ -60,7 +60,7 @@ private slots:
         QVERIFY(rows.contains("Tabela indeksu | Shift + Tab | poprzednia komórka"));
         QVERIFY(rows.contains(
             "Mysz nad zdjęciem | Ctrl + kółko myszy | powiększanie/pomniejszanie wokół wskaźnika"));
-        // The specified message stays as it was.
+        // The short message stays as it always was.
         QVERIFY(prompter.questions.isEmpty());
     }
 };

@@ -1,6 +1,6 @@
 // The session from one run to the next: the window, the splitters, the scans folder with its
 // scan and open folders, the viewer's fit, the last index with its current cell, the grid's
-// font size; and a first start that is exactly the specified one.
+// font size; and a first start with nothing stored, as it always was.
 #include "SessionFixture.h"
 #include "viewer/ScanTreeClicks.h"
 
@@ -42,7 +42,7 @@ void activate(QWidget &window)
 class TestSession : public QObject {
     Q_OBJECT
 private slots:
-    void firstStartIsTheSpecifiedOne()
+    void firstStartIsTheOriginalOne()
     {
         TestSettings settings;
         ScriptedPrompter prompter;

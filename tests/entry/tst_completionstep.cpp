@@ -17,7 +17,7 @@ NameDictionary dictionaryOf(const QStringList &entries)
     return dictionary;
 }
 
-// The specified step: the first entry in the dictionary's order goes behind the typed part.
+// The plain step: the first entry in the dictionary's order goes behind the typed part.
 std::optional<EditorText> completedAfter(int key, const EditorText &editor,
                                          const NameDictionary *dictionary)
 {

@@ -252,7 +252,7 @@ private slots:
         QCOMPARE(shown(*window.grid().cellEditor()), QStringLiteral("M[aa]"));
     }
 
-    // The two options, through the configuration the dialog sets, against the specified
+    // The two options, through the configuration the dialog sets, against the default
     // proposal when they are off.
     void proposalOptions_data()
     {

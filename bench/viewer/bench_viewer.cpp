@@ -195,7 +195,8 @@ int main(int argc, char *argv[])
         // Measured first, before any scan has been in this process.
         MainWindow form(prompter);
         form.show();
-        print("scan_48mp_peak_growth_mb", scanPeakGrowthMegabytes(form, scans48.first()), "MB");
+        print("scan_48mp_peak_growth_mb",
+              scanPeakGrowthMegabytes(form, QFileInfo(scans48.first()).path()), "MB");
         print("scan_48mp_decoded_mb", decoded48, "MB");
     }
     {

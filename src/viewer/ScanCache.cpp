@@ -13,10 +13,8 @@ ScanImage ScanCache::decodeFile(const QString &path)
 }
 
 ScanCache::ScanCache(Decoder decoder, int capacity)
-    : m_decoder(std::move(decoder)), m_capacity(capacity)
+    : m_decoder(std::move(decoder)), m_capacity(capacity), m_worker(&ScanCache::work, this)
 {
-    ScanImage::shareScanHeap();
-    m_worker = std::thread(&ScanCache::work, this);
 }
 
 ScanCache::~ScanCache()

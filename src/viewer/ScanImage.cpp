@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <malloc.h>
 #include <mutex>
 #include <unistd.h>
 
@@ -33,7 +32,6 @@ void prepareDecoder()
         FreeImage_Initialise(FALSE);
         // Damaged scans are everyday material: the view just stays empty, nothing is said.
         FreeImage_SetOutputMessage(ignoreDecoderMessage);
-        ScanImage::shareScanHeap();
         return true;
     }();
     Q_UNUSED(prepared);
@@ -82,21 +80,6 @@ struct ScanImage::Decoded {
     mutable std::mutex averaging;
     mutable std::atomic<std::shared_ptr<const AveragedCopies>> copies;
 };
-
-void ScanImage::shareScanHeap()
-{
-    static const bool shared = [] {
-        // A decoded scan is tens of megabytes. Served from the heap and kept there when
-        // released, the next scan reuses pages already mapped in instead of paying for fresh
-        // ones on every switch. One heap for every thread: the memory of a scan let go on one
-        // thread serves the next decode on another, so the few scans held are all there is.
-        mallopt(M_ARENA_MAX, 1);
-        mallopt(M_MMAP_MAX, 0);
-        mallopt(M_TRIM_THRESHOLD, 1 << 30);
-        return true;
-    }();
-    Q_UNUSED(shared);
-}
 
 quint64 ScanImage::decodeLimitBytes()
 {

@@ -48,9 +48,6 @@ public:
     // Frames needing more memory than this are not decoded: a damaged header can declare
     // gigapixels, which the decoder would fill in for minutes until memory runs out.
     static quint64 decodeLimitBytes();
-    // Keeps decoded scans in one heap whichever thread decodes them; called before a thread
-    // that decodes is started.
-    static void shareScanHeap();
 
 private:
     struct Decoded;

@@ -29,13 +29,6 @@ void shortcut(Qt::Key key, Qt::KeyboardModifiers modifiers)
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
 }
 
-// "caption=text" cells of the first row; the last visible column of births is "nazwisko matki".
-void fillRow(IndexWindow &window, int row, const QStringList &cells)
-{
-    for (const QString &cell : cells)
-        window.setCell(cell.section(u'=', 0, 0), row, cell.section(u'=', 1));
-}
-
 QListWidget *proposalList(IndexWindow &window)
 {
     return window.grid().viewport()->findChild<QListWidget *>(QStringLiteral("proposalList"));

@@ -345,7 +345,7 @@ class Journey:
             # A surname typed into the appended row and taken back.
             self.keys("<Down><Tab><Tab>Wrona<Tab><ctrl+z><ctrl+s>")
             self.wait_file(self.index, EDITED)
-            self.wait_file(self.index + ".kopia", REOPENED, timeout=0)
+            self.wait_file(self.index + ".kopia", SAVED, timeout=0)
             saved_at = os.stat(self.index).st_mtime_ns
             self.shot("edited")
 

@@ -67,4 +67,11 @@ struct SessionFixture {
     {
         form.findChild<QAction *>(QLatin1String(action))->trigger();
     }
+
+    // "Otwórz indeks" answered with the file.
+    static void openIndex(MainWindow &form, ScriptedPrompter &prompter, const QString &path)
+    {
+        prompter.answerFile(path);
+        trigger(form, "openIndex");
+    }
 };

@@ -238,11 +238,9 @@ private slots:
             ScriptedPrompter prompter;
             const auto form = SessionFixture::start(prompter);
             QVERIFY(!recentMenu(*form).isEnabled());
-            prompter.answerFile(kept);
-            SessionFixture::trigger(*form, "openIndex");
+            SessionFixture::openIndex(*form, prompter, kept);
             prompter.answer(Prompter::Button::No);
-            prompter.answerFile(gone);
-            SessionFixture::trigger(*form, "openIndex");
+            SessionFixture::openIndex(*form, prompter, gone);
             prompter.answer(Prompter::Button::No);
             prompter.answerFile(made);
             SessionFixture::trigger(*form, "newBirthsIndex");
@@ -276,8 +274,7 @@ private slots:
         QTRY_COMPARE(recentMenu(*form).actions().size(), 2);
 
         // Chosen with an index open: the save question, then it is open and first in the list.
-        prompter.answerFile(made);
-        SessionFixture::trigger(*form, "openIndex");
+        SessionFixture::openIndex(*form, prompter, made);
         prompter.answer(Prompter::Button::No);
         recentItem(*form, kept)->trigger();
         QCOMPARE(prompter.questions.size(), 2);

@@ -89,8 +89,7 @@ private slots:
             QVERIFY(!form->viewer().scan().isNull());
             form->viewer().runCommand(ViewerCommand::FitWidth);
 
-            prompter.answerFile(index);
-            SessionFixture::trigger(*form, "openIndex");
+            SessionFixture::openIndex(*form, prompter, index);
             QCOMPARE(form->lifecycle().fileName(), index);
             QSplitter *viewerSplitter = form->findChild<QSplitter *>("viewerSplitter");
             QSplitter *gridSplitter = form->findChild<QSplitter *>("gridSplitter");
@@ -146,8 +145,7 @@ private slots:
         {
             ScriptedPrompter prompter;
             const auto form = SessionFixture::start(prompter);
-            prompter.answerFile(index);
-            SessionFixture::trigger(*form, "openIndex");
+            SessionFixture::openIndex(*form, prompter, index);
             prompter.answer(Prompter::Button::No);
             QVERIFY(form->close());
         }
@@ -173,8 +171,7 @@ private slots:
             prompter.answerFile(files.scans());
             SessionFixture::trigger(*form, "openScansFolder");
             ScanTreeClicks::clickEntry(*form->viewer().tree(), QStringLiteral("a.jpg"));
-            prompter.answerFile(index);
-            SessionFixture::trigger(*form, "openIndex");
+            SessionFixture::openIndex(*form, prompter, index);
             prompter.answer(Prompter::Button::No);
             QVERIFY(form->close());
         }
@@ -227,8 +224,7 @@ private slots:
         {
             ScriptedPrompter prompter;
             const auto form = SessionFixture::start(prompter);
-            prompter.answerFile(index);
-            SessionFixture::trigger(*form, "openIndex");
+            SessionFixture::openIndex(*form, prompter, index);
             activate(*form);
             IndexGrid &grid = form->grid();
             grid.setFocus();

@@ -2,11 +2,16 @@
 
 #include "viewer/AveragedCopies.h"
 #include "viewer/ImageAdjustments.h"
+#include "viewer/RowBands.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 PixelLook::PixelLook(const ImageAdjustments &adjustments) : greyscale(adjustments.greyscale)
 {
@@ -137,9 +142,86 @@ void drawSpan(quint32 *out, const uchar *upper, const uchar *lower, const AxisTa
     }
 }
 
+// Averaged drawing when frame rows run along scan rows: the two scan rows under a frame row
+// are first summed channel by channel into 16-bit lanes in one straight pass the compiler
+// vectorises, so that each frame pixel then adds just two sums instead of four pixels.
+struct RowSums {
+    std::vector<quint16> lanes;
+    qsizetype from = 0; // the plane byte summed into lanes[0]
+
+    void sum(const uchar *upper, const uchar *lower, qsizetype to)
+    {
+        const qsizetype count = to - from;
+        // One lane more than summed: the fourth lane of the last pixel's 8-byte load.
+        lanes.resize(size_t(count + 1));
+        quint16 *out = lanes.data();
+        upper += from;
+        lower += from;
+        for (qsizetype i = 0; i < count; ++i)
+            out[i] = quint16(upper[i] + lower[i]);
+        out[count] = 0;
+    }
+
+    // The rounded means of the 2 x 2 pixels whose column sums start at the plane bytes
+    // first[x], second[x], for the frame pixels x of a row, each through the look.
+    template <class Look>
+    void drawMeans(quint32 *out, const qsizetype *first, const qsizetype *second, int width,
+                   Look look) const
+    {
+        const quint16 *sum = lanes.data();
+        const qsizetype base = from;
+        int x = 0;
+#if defined(__SSE2__)
+        // Two frame pixels at a time, each four lanes (blue, green, red and a spare one).
+        const __m128i rounding = _mm_set1_epi16(2);
+        for (; x + 1 < width; x += 2) {
+            const __m128i a =
+                _mm_set_epi64x(load8(sum + (first[x + 1] - base)), load8(sum + (first[x] - base)));
+            const __m128i b = _mm_set_epi64x(load8(sum + (second[x + 1] - base)),
+                                             load8(sum + (second[x] - base)));
+            const __m128i means = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(a, b), rounding), 2);
+            const quint64 two = quint64(_mm_cvtsi128_si64(_mm_packus_epi16(means, means)));
+            out[x] = look(quint32(two) & 0xffffffu);
+            out[x + 1] = look(quint32(two >> 32) & 0xffffffu);
+        }
+#endif
+        for (; x < width; ++x) {
+            // Each lane holds at most 4 x 255 + 2, so no lane carries into the next.
+            const quint64 v = quint64(load8(sum + (first[x] - base))) +
+                              quint64(load8(sum + (second[x] - base))) + 0x0000000200020002u;
+            out[x] = look(quint32((v >> 2 & 0xffu) | (v >> 10 & 0xff00u) | (v >> 18 & 0xff0000u)));
+        }
+    }
+
+    static qint64 load8(const quint16 *p)
+    {
+        qint64 v;
+        std::memcpy(&v, p, 8);
+        return v;
+    }
+};
+
+template <class Look>
+void drawSummedRows(const FrameBuffer &frame, const ScanPlane &plane, const AxisTaps &across,
+                    const AxisTaps &down, Look look, int fromRow, int toRow)
+{
+    const int width = frame.size.width();
+    // Each frame pixel's first column lies at or before its second.
+    thread_local RowSums sums;
+    sums.from = *std::min_element(across.first.begin(), across.first.end());
+    const qsizetype to = *std::max_element(across.second.begin(), across.second.end()) + 3;
+    const qsizetype *first = across.first.data();
+    const qsizetype *second = across.second.data();
+    for (int y = fromRow; y < toRow; ++y) {
+        quint32 *out = frame.pixels + y * frame.stride;
+        sums.sum(plane.rows + down.first[size_t(y)], plane.rows + down.second[size_t(y)], to);
+        sums.drawMeans(out, first, second, width, look);
+    }
+}
+
 template <bool Averaged, class Look>
 void drawRows(const FrameBuffer &frame, const ScanPlane &plane, const AxisTaps &across,
-              const AxisTaps &down, Look look)
+              const AxisTaps &down, Look look, int fromRow, int toRow)
 {
     const int width = frame.size.width();
     // The frame columns drawn from a last column without a spare byte lie at one end.
@@ -149,7 +231,7 @@ void drawRows(const FrameBuffer &frame, const ScanPlane &plane, const AxisTaps &
     int wideTo = width;
     while (wideTo > wideFrom && across.narrow[size_t(wideTo - 1)])
         --wideTo;
-    for (int y = 0; y < frame.size.height(); ++y) {
+    for (int y = fromRow; y < toRow; ++y) {
         quint32 *out = frame.pixels + y * frame.stride;
         const uchar *upper = plane.rows + down.first[size_t(y)];
         const uchar *lower = plane.rows + down.second[size_t(y)];
@@ -163,16 +245,32 @@ void drawRows(const FrameBuffer &frame, const ScanPlane &plane, const AxisTaps &
     }
 }
 
-template <bool Averaged>
+enum class Sampling { Sharp, Averaged, SummedRows };
+
+template <Sampling How, class Look>
+void drawBands(const FrameBuffer &frame, const ScanPlane &plane, const AxisTaps &across,
+               const AxisTaps &down, Look look)
+{
+    RowBands::drawInBands(frame.size.height(), qsizetype(frame.size.width()) * frame.size.height(),
+                          [&](int from, int to) {
+                              if constexpr (How == Sampling::SummedRows)
+                                  drawSummedRows(frame, plane, across, down, look, from, to);
+                              else
+                                  drawRows<How == Sampling::Averaged>(frame, plane, across, down,
+                                                                      look, from, to);
+                          });
+}
+
+template <Sampling How>
 void drawLooking(const FrameBuffer &frame, const ScanPlane &plane, const AxisTaps &across,
                  const AxisTaps &down, const PixelLook *look)
 {
     if (!look)
-        drawRows<Averaged>(frame, plane, across, down, PlainLook{});
+        drawBands<How>(frame, plane, across, down, PlainLook{});
     else if (look->greyscale)
-        drawRows<Averaged>(frame, plane, across, down, GreyLook{*look});
+        drawBands<How>(frame, plane, across, down, GreyLook{*look});
     else
-        drawRows<Averaged>(frame, plane, across, down, TableLook{*look});
+        drawBands<How>(frame, plane, across, down, TableLook{*look});
 }
 
 } // namespace
@@ -201,8 +299,10 @@ void renderFrame(const FrameBuffer &frame, const FrameSource &from, const QRect 
     fillTaps(down, frame.size.height(), frame.origin.y() + 0.5 - target.y(), stepY, source.y(),
              source.height(), mappingFor(false, from.quarterTurns, from.scan), plane, level,
              averaged);
-    if (averaged)
-        drawLooking<true>(frame, plane, across, down, from.look);
+    if (!averaged)
+        drawLooking<Sampling::Sharp>(frame, plane, across, down, from.look);
+    else if (from.quarterTurns % 2 == 0)
+        drawLooking<Sampling::SummedRows>(frame, plane, across, down, from.look);
     else
-        drawLooking<false>(frame, plane, across, down, from.look);
+        drawLooking<Sampling::Averaged>(frame, plane, across, down, from.look);
 }

@@ -6,6 +6,7 @@
 #include "viewer/Viewport.h"
 
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <cmath>
@@ -44,15 +45,51 @@ void ScanView::drawScan(QPainter &painter, const ScanImage &scan, const QRect &s
     const auto [top, bottom] = pixelSpan(part->target.top(), part->target.bottom());
     if (left >= right || top >= bottom)
         return;
-    // Kept between paints: a frame's worth of fresh memory every paint is slow to touch.
-    if (m_frame.size() != QSize(right - left, bottom - top))
-        m_frame = QImage(right - left, bottom - top, QImage::Format_RGB32);
     const std::shared_ptr<const AveragedCopies> copies = scan.averagedCopies();
+    const FrameSource from{scan.plane(), copies.get(), quarterTurns, look};
+    const QRect frameRect(left, top, right - left, bottom - top);
+    if (drawIntoWindow(painter, from, frameRect, *part))
+        return;
+    // Kept between paints: a frame's worth of fresh memory every paint is slow to touch.
+    if (m_frame.size() != frameRect.size())
+        m_frame = QImage(frameRect.size(), QImage::Format_RGB32);
     const FrameBuffer frame{reinterpret_cast<quint32 *>(m_frame.bits()), m_frame.bytesPerLine() / 4,
-                            m_frame.size(), QPoint(left, top)};
-    renderFrame(frame, FrameSource{scan.plane(), copies.get(), quarterTurns, look}, part->source,
-                part->target);
-    painter.drawImage(QPoint(left, top), m_frame);
+                            m_frame.size(), frameRect.topLeft()};
+    renderFrame(frame, from, part->source, part->target);
+    painter.drawImage(frameRect.topLeft(), m_frame);
+}
+
+// A window's raster image holds opaque 32-bit pixels like the frame's: where the painter
+// writes straight into one, one to one, the frame is drawn there, inside the painter's clip,
+// sparing a full-view copy per paint.
+bool ScanView::drawIntoWindow(QPainter &painter, const FrameSource &from, const QRect &frameRect,
+                              const Viewport::VisiblePart &part)
+{
+    QPaintEngine *engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || painter.hasClipping())
+        return false;
+    auto *image = dynamic_cast<QImage *>(engine->paintDevice());
+    // Writing may not detach the image from the buffer the engine paints into.
+    if (!image || !image->isDetached() ||
+        !(image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32 ||
+          image->format() == QImage::Format_ARGB32_Premultiplied))
+        return false;
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxTranslate)
+        return false;
+    const QPoint offset(int(toDevice.dx()), int(toDevice.dy()));
+    if (QPointF(offset) != QPointF(toDevice.dx(), toDevice.dy()))
+        return false;
+    QRegion area = QRegion(frameRect.translated(offset)) & QRegion(image->rect());
+    if (!engine->systemClip().isEmpty())
+        area &= engine->systemClip();
+    for (const QRect &rect : area) {
+        const FrameBuffer frame{reinterpret_cast<quint32 *>(image->scanLine(rect.top())) +
+                                    rect.left(),
+                                image->bytesPerLine() / 4, rect.size(), rect.topLeft() - offset};
+        renderFrame(frame, from, part.source, part.target);
+    }
+    return true;
 }
 
 void ScanView::paintEvent(QPaintEvent *)

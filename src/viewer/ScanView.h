@@ -1,10 +1,12 @@
 #pragma once
 
+#include "viewer/FrameRenderer.h"
+#include "viewer/Viewport.h"
+
 #include <QImage>
 #include <QWidget>
 
 class ScanImage;
-struct PixelLook;
 
 // The scan view: a drawing area that takes no focus and hands its paint and mouse
 // events to the scan viewer, which keeps the pan and zoom.
@@ -42,5 +44,8 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    bool drawIntoWindow(QPainter &painter, const FrameSource &from, const QRect &frameRect,
+                        const Viewport::VisiblePart &part);
+
     QImage m_frame; // the scaled part of the scan, reused while the view keeps its size
 };

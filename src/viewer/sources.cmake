@@ -4,6 +4,7 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FrameRenderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageAdjustments.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JpegStream.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RowBands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Ruler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanDecoder.cpp

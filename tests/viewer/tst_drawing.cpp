@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTransform>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -84,6 +86,51 @@ std::pair<int, int> channelRange(const QImage &frame)
     return {low, high};
 }
 
+// Each pixel the rounded mean of the 2 x 2 block below it; even sizes only.
+QImage halved(const QImage &image)
+{
+    QImage half(image.size() / 2, QImage::Format_RGB32);
+    for (int y = 0; y < half.height(); ++y) {
+        for (int x = 0; x < half.width(); ++x) {
+            const QRgb a = image.pixel(2 * x, 2 * y);
+            const QRgb b = image.pixel(2 * x + 1, 2 * y);
+            const QRgb c = image.pixel(2 * x, 2 * y + 1);
+            const QRgb d = image.pixel(2 * x + 1, 2 * y + 1);
+            const auto mean = [&](int (*channel)(QRgb)) {
+                return (channel(a) + channel(b) + channel(c) + channel(d) + 2) / 4;
+            };
+            half.setPixel(x, y, qRgb(mean(qRed), mean(qGreen), mean(qBlue)));
+        }
+    }
+    return half;
+}
+
+// What averaged drawing of the whole image onto `view` must give: each frame pixel the
+// rounded mean of the 2 x 2 image pixels nearest to its centre.
+QImage averagedReference(const QImage &image, QSize view)
+{
+    const double stepX = double(image.width()) / view.width();
+    const double stepY = double(image.height()) / view.height();
+    const auto nearest = [](double centre, int extent) {
+        const int below = int(std::floor(centre - 0.5));
+        return std::pair{std::clamp(below, 0, extent - 1), std::clamp(below + 1, 0, extent - 1)};
+    };
+    QImage frame(view, QImage::Format_RGB32);
+    for (int y = 0; y < view.height(); ++y) {
+        const auto [top, bottom] = nearest((y + 0.5) * stepY, image.height());
+        for (int x = 0; x < view.width(); ++x) {
+            const auto [left, right] = nearest((x + 0.5) * stepX, image.width());
+            const QRgb p[] = {image.pixel(left, top), image.pixel(right, top),
+                              image.pixel(left, bottom), image.pixel(right, bottom)};
+            const auto mean = [&](int (*channel)(QRgb)) {
+                return (channel(p[0]) + channel(p[1]) + channel(p[2]) + channel(p[3]) + 2) / 4;
+            };
+            frame.setPixel(x, y, qRgb(mean(qRed), mean(qGreen), mean(qBlue)));
+        }
+    }
+    return frame;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(ImageAdjustments)
@@ -120,6 +167,46 @@ private slots:
         const auto [low, high] = channelRange(frame);
         QVERIFY2(low >= 127 - 2 && high <= 128 + 2,
                  qPrintable(QStringLiteral("%1 to %2").arg(low).arg(high)));
+    }
+
+    // Averaged frames, large enough to be drawn by two threads, in every turn: each pixel is
+    // the mean of the four nearest pixels of the scan or of its half-size copy.
+    void averagedPixelsAreTheMeansOfTheNearestFour_data()
+    {
+        QTest::addColumn<int>("turns");
+        QTest::addColumn<QSize>("scan");
+        QTest::addColumn<double>("zoom");
+        for (int turns = 0; turns < 4; ++turns) {
+            QTest::addRow("%d turns at 1.5 from the scan", turns)
+                << turns << QSize(900, 750) << 1.5;
+            QTest::addRow("%d turns at 3 from the half copy", turns)
+                << turns << QSize(1800, 1500) << 3.0;
+        }
+        QTest::newRow("an odd width at 1.4") << 0 << QSize(847, 700) << 1.4;
+    }
+    void averagedPixelsAreTheMeansOfTheNearestFour()
+    {
+        QFETCH(int, turns);
+        QFETCH(QSize, scan);
+        QFETCH(double, zoom);
+        const QImage image = noise(scan.width(), scan.height(), 11);
+        const Rows rows(image);
+        const AveragedCopies copies(rows.plane);
+        QImage turned = image.transformed(QTransform().rotate(90.0 * turns))
+                            .convertToFormat(QImage::Format_RGB32);
+        const QSize view = (QSizeF(turned.size()) / zoom).toSize();
+        const QImage frame = render({rows.plane, &copies, turns, nullptr}, turned.rect(), view);
+        if (zoom > 2)
+            turned = halved(turned);
+        const QImage expected = averagedReference(turned, view);
+        for (int y = 0; y < view.height(); ++y)
+            for (int x = 0; x < view.width(); ++x)
+                if (frame.pixel(x, y) != expected.pixel(x, y))
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2: %3 instead of %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(frame.pixel(x, y), 8, 16)
+                                         .arg(expected.pixel(x, y), 8, 16)));
     }
 
     void stripesStaySharpAtOneAndCloser_data()

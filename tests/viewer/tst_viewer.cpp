@@ -317,6 +317,46 @@ private slots:
             QVERIFY(counts.outside > 100);
     }
 
+    // The frame is written straight into 32-bit images the painter draws on one to one, and
+    // into any other image through a copy: both show the same pixels, at the painter's offset
+    // and nowhere outside its clip.
+    void framesDrawnStraightOrCopiedAlike()
+    {
+        QTemporaryDir dir;
+        writeJpeg(dir.filePath("skan.jpg"), tiledScan(900, 700));
+        ScanImage image;
+        QVERIFY(image.load(dir.filePath("skan.jpg")));
+        ScanView view;
+        view.resize(300, 200);
+        // Partly off the scan, so that the background is drawn around the frame.
+        const QRect source = Viewport::sourceRect(-50, 20, 1.75, view.size());
+        QObject::connect(&view, &ScanView::painting, &view,
+                         [&](QPainter &painter) { view.drawScan(painter, image, source); });
+
+        QImage copied(view.size(), QImage::Format_RGB888); // not one the frame is written into
+        view.render(&copied);
+        copied = copied.convertToFormat(QImage::Format_RGB32);
+
+        const QPoint offset(17, 9);
+        const QRegion clip = QRegion(0, 0, 150, 200) + QRegion(0, 150, 300, 50);
+        QImage straight(view.size() + QSize(40, 30), QImage::Format_RGB32);
+        straight.fill(Qt::magenta);
+        view.render(&straight, offset, clip);
+        for (int y = 0; y < straight.height(); ++y) {
+            for (int x = 0; x < straight.width(); ++x) {
+                const QPoint at = QPoint(x, y) - offset;
+                const QRgb expected =
+                    clip.contains(at) ? copied.pixel(at) : QColor(Qt::magenta).rgb();
+                if (straight.pixel(x, y) != expected)
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2: %3 instead of %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(straight.pixel(x, y), 8, 16)
+                                         .arg(expected, 8, 16)));
+            }
+        }
+    }
+
     void dragMovesTheScanAndStopsAtItsEdges()
     {
         QTemporaryDir dir;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -145,77 +146,93 @@ void drawSpan(quint32 *out, const uchar *upper, const uchar *lower, const AxisTa
 // Averaged drawing when frame rows run along scan rows: the two scan rows under a frame row
 // are first summed channel by channel into 16-bit lanes in one straight pass the compiler
 // vectorises, so that each frame pixel then adds just two sums instead of four pixels.
-struct RowSums {
-    std::vector<quint16> lanes;
-    qsizetype from = 0; // the plane byte summed into lanes[0]
-
-    void sum(const uchar *upper, const uchar *lower, qsizetype to)
+class RowSums {
+public:
+    // Where the frame pixels' columns lie in the sums, for the bytes of the plane's rows
+    // that the taps reach.
+    void place(const AxisTaps &across)
     {
-        const qsizetype count = to - from;
+        // Each frame pixel's first column lies at or before its second.
+        m_from = *std::min_element(across.first.begin(), across.first.end());
+        m_to = *std::max_element(across.second.begin(), across.second.end()) + 3;
+        m_first.resize(across.first.size());
+        m_second.resize(across.second.size());
+        for (size_t x = 0; x < m_first.size(); ++x) {
+            m_first[x] = qint32(across.first[x] - m_from);
+            m_second[x] = qint32(across.second[x] - m_from);
+        }
         // One lane more than summed: the fourth lane of the last pixel's 8-byte load.
-        lanes.resize(size_t(count + 1));
-        quint16 *out = lanes.data();
-        upper += from;
-        lower += from;
-        for (qsizetype i = 0; i < count; ++i)
-            out[i] = quint16(upper[i] + lower[i]);
-        out[count] = 0;
+        m_lanes.assign(size_t(m_to - m_from + 1), 0);
     }
 
-    // The rounded means of the 2 x 2 pixels whose column sums start at the plane bytes
-    // first[x], second[x], for the frame pixels x of a row, each through the look.
-    template <class Look>
-    void drawMeans(quint32 *out, const qsizetype *first, const qsizetype *second, int width,
-                   Look look) const
+    void sum(const uchar *upper, const uchar *lower)
     {
-        const quint16 *sum = lanes.data();
-        const qsizetype base = from;
+        quint16 *out = m_lanes.data();
+        upper += m_from;
+        lower += m_from;
+        for (qsizetype i = 0, count = m_to - m_from; i < count; ++i)
+            out[i] = quint16(upper[i] + lower[i]);
+    }
+
+    // The rounded means of the 2 x 2 pixels under each frame pixel of the row, through the
+    // look.
+    template <class Look> void drawMeans(quint32 *out, Look look) const
+    {
+        const quint16 *sum = m_lanes.data();
+        const qint32 *first = m_first.data();
+        const qint32 *second = m_second.data();
+        const int width = int(m_first.size());
         int x = 0;
 #if defined(__SSE2__)
         // Two frame pixels at a time, each four lanes (blue, green, red and a spare one).
         const __m128i rounding = _mm_set1_epi16(2);
         for (; x + 1 < width; x += 2) {
-            const __m128i a =
-                _mm_set_epi64x(load8(sum + (first[x + 1] - base)), load8(sum + (first[x] - base)));
-            const __m128i b = _mm_set_epi64x(load8(sum + (second[x + 1] - base)),
-                                             load8(sum + (second[x] - base)));
+            const __m128i a = _mm_set_epi64x(load8(sum + first[x + 1]), load8(sum + first[x]));
+            const __m128i b = _mm_set_epi64x(load8(sum + second[x + 1]), load8(sum + second[x]));
             const __m128i means = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(a, b), rounding), 2);
             const quint64 two = quint64(_mm_cvtsi128_si64(_mm_packus_epi16(means, means)));
-            out[x] = look(quint32(two) & 0xffffffu);
-            out[x + 1] = look(quint32(two >> 32) & 0xffffffu);
+            if constexpr (std::is_same_v<Look, PlainLook>) {
+                // The spare lanes' bytes lie where each pixel's opaque alpha goes.
+                const quint64 opaque = two | 0xff000000ff000000u;
+                std::memcpy(out + x, &opaque, 8);
+            } else {
+                out[x] = look(quint32(two) & 0xffffffu);
+                out[x + 1] = look(quint32(two >> 32) & 0xffffffu);
+            }
         }
 #endif
         for (; x < width; ++x) {
             // Each lane holds at most 4 x 255 + 2, so no lane carries into the next.
-            const quint64 v = quint64(load8(sum + (first[x] - base))) +
-                              quint64(load8(sum + (second[x] - base))) + 0x0000000200020002u;
+            const quint64 v = quint64(load8(sum + first[x])) + quint64(load8(sum + second[x])) +
+                              0x0000000200020002u;
             out[x] = look(quint32((v >> 2 & 0xffu) | (v >> 10 & 0xff00u) | (v >> 18 & 0xff0000u)));
         }
     }
 
+private:
     static qint64 load8(const quint16 *p)
     {
         qint64 v;
         std::memcpy(&v, p, 8);
         return v;
     }
+
+    std::vector<quint16> m_lanes;
+    std::vector<qint32> m_first; // per frame pixel, the lane of its first column's blue
+    std::vector<qint32> m_second;
+    qsizetype m_from = 0; // the plane byte summed into the first lane
+    qsizetype m_to = 0;
 };
 
 template <class Look>
 void drawSummedRows(const FrameBuffer &frame, const ScanPlane &plane, const AxisTaps &across,
                     const AxisTaps &down, Look look, int fromRow, int toRow)
 {
-    const int width = frame.size.width();
-    // Each frame pixel's first column lies at or before its second.
     thread_local RowSums sums;
-    sums.from = *std::min_element(across.first.begin(), across.first.end());
-    const qsizetype to = *std::max_element(across.second.begin(), across.second.end()) + 3;
-    const qsizetype *first = across.first.data();
-    const qsizetype *second = across.second.data();
+    sums.place(across);
     for (int y = fromRow; y < toRow; ++y) {
-        quint32 *out = frame.pixels + y * frame.stride;
-        sums.sum(plane.rows + down.first[size_t(y)], plane.rows + down.second[size_t(y)], to);
-        sums.drawMeans(out, first, second, width, look);
+        sums.sum(plane.rows + down.first[size_t(y)], plane.rows + down.second[size_t(y)]);
+        sums.drawMeans(frame.pixels + y * frame.stride, look);
     }
 }
 

@@ -51,6 +51,7 @@ struct AxisTaps {
     std::vector<qsizetype> first;
     std::vector<qsizetype> second;
     std::vector<char> narrow;
+    bool oneToOne = false; // sharp, each frame column the scan column after the one before
 };
 
 void fillTaps(AxisTaps &taps, int count, double firstCentre, double step, int sourceStart,
@@ -83,6 +84,9 @@ void fillTaps(AxisTaps &taps, int count, double firstCentre, double step, int so
         taps.narrow[size_t(i)] =
             mapping.column && !plane.spareByte && std::max(first, second) == planeLength - 1;
     }
+    // Sharp taps step by no more than one column, so the ends tell whether each steps by one.
+    taps.oneToOne = !averaged && mapping.column && count > 0 &&
+                    taps.first[size_t(count - 1)] - taps.first[0] == (count - 1) * unit;
 }
 
 template <bool Wide> inline quint32 bgrAt(const uchar *p)
@@ -141,6 +145,14 @@ void drawSpan(quint32 *out, const uchar *upper, const uchar *lower, const AxisTa
         else
             out[x] = look(bgrAt<Wide>(upper + first[x]));
     }
+}
+
+// The same without the taps, one scan pixel after another.
+template <bool Wide, class Look>
+void drawOneToOne(quint32 *out, const uchar *row, int from, int to, Look look)
+{
+    for (int x = from; x < to; ++x, row += 3)
+        out[x] = look(bgrAt<Wide>(row));
 }
 
 // Averaged drawing when frame rows run along scan rows: the two scan rows under a frame row
@@ -257,7 +269,10 @@ void drawRows(const FrameBuffer &frame, const ScanPlane &plane, const AxisTaps &
             continue;
         }
         drawSpan<Averaged, false>(out, upper, lower, across, 0, wideFrom, look);
-        drawSpan<Averaged, true>(out, upper, lower, across, wideFrom, wideTo, look);
+        if (!Averaged && across.oneToOne)
+            drawOneToOne<true>(out, upper + across.first[size_t(wideFrom)], wideFrom, wideTo, look);
+        else
+            drawSpan<Averaged, true>(out, upper, lower, across, wideFrom, wideTo, look);
         drawSpan<Averaged, false>(out, upper, lower, across, wideTo, width, look);
     }
 }

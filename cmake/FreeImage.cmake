@@ -1,7 +1,6 @@
-# FreeImage as an imported target: Debian ships no CMake package for it.
+# FreeImage's header as an imported target: Debian ships no CMake package for it. The library
+# itself is not linked: it is loaded when the first scan is decoded (viewer/FreeImageLibrary).
 find_path(FREEIMAGE_INCLUDE_DIR FreeImage.h REQUIRED)
-find_library(FREEIMAGE_LIBRARY freeimage REQUIRED)
-add_library(FreeImage::FreeImage UNKNOWN IMPORTED)
-set_target_properties(FreeImage::FreeImage PROPERTIES
-  IMPORTED_LOCATION "${FREEIMAGE_LIBRARY}"
+add_library(FreeImage::Headers INTERFACE IMPORTED)
+set_target_properties(FreeImage::Headers PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${FREEIMAGE_INCLUDE_DIR}")

@@ -29,9 +29,10 @@ int runWpisownik(QApplication &app)
 
     window.session().placeWindow();
     window.session().startWith(readStartArguments(QCoreApplication::arguments().mid(1)));
-    exitWhenShownIfAsked(window);
     // Drawing the icon loads the SVG plugin; the window need not wait for it.
     afterFirstFrame(window, [&app] { app.setWindowIcon(programIcon()); });
+    // Watched last, so told first: the work put off behind the first frame is not part of it.
+    exitWhenShownIfAsked(window);
     window.show();
     return app.exec();
 }

@@ -15,6 +15,23 @@ CheckPanel::CheckPanel(const DocumentChecks &checks, std::function<QString(int c
       m_model(new ProblemListModel(checks.checks(), std::move(captionOf), this))
 {
     setObjectName(QStringLiteral("checkPanel"));
+    connect(&checks, &DocumentChecks::problemsChanged, this, [this] {
+        if (isVisible())
+            follow();
+    });
+}
+
+// The panel starts hidden, and its list measures its captions' text as it is made: that waits
+// until it is first shown, so that the window at start does not.
+void CheckPanel::setVisible(bool visible)
+{
+    if (visible && !m_list)
+        buildContent();
+    QDockWidget::setVisible(visible);
+}
+
+void CheckPanel::buildContent()
+{
     auto *content = new QWidget(this);
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -47,10 +64,6 @@ CheckPanel::CheckPanel(const DocumentChecks &checks, std::function<QString(int c
 
     connect(m_filter, &QComboBox::currentIndexChanged, this, [this] {
         m_model->setFilter(ProblemListModel::Filter(m_filter->currentData().toInt()));
-    });
-    connect(&checks, &DocumentChecks::problemsChanged, this, [this] {
-        if (isVisible())
-            follow();
     });
     connect(m_list, &QTableView::activated, this, &CheckPanel::choose);
     connect(m_list, &QTableView::clicked, this, &CheckPanel::choose);

@@ -20,9 +20,12 @@ public:
                QWidget *parent = nullptr);
 
     ProblemListModel &model() const { return *m_model; }
+    // Null until the panel is first shown.
     QTableView *list() const { return m_list; }
     QComboBox *levelFilter() const { return m_filter; }
     QLabel *summary() const { return m_summary; }
+
+    void setVisible(bool visible) override;
 
 signals:
     // A problem was chosen in the list: its data row and table column, from 0.
@@ -32,12 +35,13 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void buildContent();
     void follow();
     void choose(const QModelIndex &index);
 
     const DocumentChecks &m_checks;
     ProblemListModel *m_model;
-    QComboBox *m_filter;
-    QLabel *m_summary;
-    QTableView *m_list;
+    QComboBox *m_filter = nullptr;
+    QLabel *m_summary = nullptr;
+    QTableView *m_list = nullptr;
 };

@@ -1,8 +1,7 @@
 #include "viewer/ScanDecoder.h"
 
+#include "viewer/FreeImageFunctions.h"
 #include "viewer/JpegStream.h"
-
-#include <FreeImage.h>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -69,26 +68,27 @@ long DLL_CALLCONV tellFile(fi_handle handle)
     return long(ftello(static_cast<std::FILE *>(handle)));
 }
 
-FIBITMAP *decodeJpeg(std::FILE *file, quint64 limitBytes)
+FIBITMAP *decodeJpeg(const FreeImageFunctions &freeImage, std::FILE *file, quint64 limitBytes)
 {
     JpegStream stream(file, limitBytes);
     FreeImageIO io{readStream, nullptr, seekStream, tellStream};
-    return FreeImage_LoadFromHandle(FIF_JPEG, &io, &stream, 0);
+    return freeImage.LoadFromHandle(FIF_JPEG, &io, &stream, 0);
 }
 
 // The header first, to know the frame's size before anything is allocated for it.
-FIBITMAP *decodeWithinLimit(std::FILE *file, FREE_IMAGE_FORMAT format, quint64 limitBytes)
+FIBITMAP *decodeWithinLimit(const FreeImageFunctions &freeImage, std::FILE *file,
+                            FREE_IMAGE_FORMAT format, quint64 limitBytes)
 {
     FreeImageIO io{readFile, nullptr, seekFile, tellFile};
-    FIBITMAP *header = FreeImage_LoadFromHandle(format, &io, file, FIF_LOAD_NOPIXELS);
+    FIBITMAP *header = freeImage.LoadFromHandle(format, &io, file, FIF_LOAD_NOPIXELS);
     if (!header)
         return nullptr;
-    const quint64 needed = decodeBytesNeeded(FreeImage_GetWidth(header),
-                                             FreeImage_GetHeight(header), FreeImage_GetBPP(header));
-    FreeImage_Unload(header);
+    const quint64 needed = decodeBytesNeeded(freeImage.GetWidth(header),
+                                             freeImage.GetHeight(header), freeImage.GetBPP(header));
+    freeImage.Unload(header);
     if (needed > limitBytes || fseeko(file, 0, SEEK_SET) != 0)
         return nullptr;
-    return FreeImage_LoadFromHandle(format, &io, file, 0);
+    return freeImage.LoadFromHandle(format, &io, file, 0);
 }
 
 } // namespace
@@ -99,18 +99,19 @@ quint64 decodeBytesNeeded(quint32 width, quint32 height, unsigned bitsPerPixel)
     return perPixel * width * height;
 }
 
-FIBITMAP *decodeScanFile(const QByteArray &narrowPath, ScanFormat format, quint64 limitBytes)
+FIBITMAP *decodeScanFile(const FreeImageFunctions &freeImage, const QByteArray &narrowPath,
+                         ScanFormat format, quint64 limitBytes)
 {
     const File file = openRegularFile(narrowPath.constData());
     if (!file)
         return nullptr;
     switch (format) {
     case ScanFormat::Jpeg:
-        return decodeJpeg(file.get(), limitBytes);
+        return decodeJpeg(freeImage, file.get(), limitBytes);
     case ScanFormat::Png:
-        return decodeWithinLimit(file.get(), FIF_PNG, limitBytes);
+        return decodeWithinLimit(freeImage, file.get(), FIF_PNG, limitBytes);
     case ScanFormat::Tiff:
-        return decodeWithinLimit(file.get(), FIF_TIFF, limitBytes);
+        return decodeWithinLimit(freeImage, file.get(), FIF_TIFF, limitBytes);
     case ScanFormat::None:
         break;
     }

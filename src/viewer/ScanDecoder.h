@@ -6,14 +6,17 @@
 #include <QtGlobal>
 
 struct FIBITMAP;
+struct FreeImageFunctions;
 
-// Decodes a scan file with FreeImage, as its name's format says, straight from the file.
+// Decodes a scan file with the FreeImage functions given, as its name's format says,
+// straight from the file.
 // Only regular files are read, and a frame needing more than `limitBytes` is not decoded:
 // a damaged header can declare gigapixels, which the decoder would fill in for minutes until
 // memory runs out. The bitmap comes as the decoder delivers it (any depth, bottom row first);
 // nullptr when the file cannot be decoded. Each call has its own decoder state, so scans may
 // be decoded on several threads at once.
-FIBITMAP *decodeScanFile(const QByteArray &narrowPath, ScanFormat format, quint64 limitBytes);
+FIBITMAP *decodeScanFile(const FreeImageFunctions &freeImage, const QByteArray &narrowPath,
+                         ScanFormat format, quint64 limitBytes);
 
 // Bytes a PNG or TIFF frame of this size and depth needs at most while it is decoded and
 // made 24-bit: the decoded frame, a whole-frame colour buffer some TIFF layouts use, the

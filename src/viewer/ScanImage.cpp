@@ -1,9 +1,9 @@
 #include "viewer/ScanImage.h"
 
 #include "viewer/AveragedCopies.h"
+#include "viewer/FreeImageFunctions.h"
 #include "viewer/ScanDecoder.h"
 
-#include <FreeImage.h>
 #include <QFile>
 
 #include <algorithm>
@@ -22,38 +22,23 @@ constexpr qsizetype kPathBufferSize = 1000;
 
 constexpr quint64 kDecodeLimitCap = quint64(3) << 30;
 
-void ignoreDecoderMessage(FREE_IMAGE_FORMAT, const char *)
-{
-}
-
-void prepareDecoder()
-{
-    static const bool prepared = [] {
-        FreeImage_Initialise(FALSE);
-        // Damaged scans are everyday material: the view just stays empty, nothing is said.
-        FreeImage_SetOutputMessage(ignoreDecoderMessage);
-        return true;
-    }();
-    Q_UNUSED(prepared);
-}
-
 // Greyscale, palette, 16-bit and alpha frames become 24-bit; the rows are turned top row
 // first. Anything else the decoders may give (floating point, complex) is refused.
-FIBITMAP *asTopDown24Bits(FIBITMAP *bitmap)
+FIBITMAP *asTopDown24Bits(const FreeImageFunctions &freeImage, FIBITMAP *bitmap)
 {
-    const auto replace = [&bitmap](FIBITMAP *converted) {
-        FreeImage_Unload(bitmap);
+    const auto replace = [&](FIBITMAP *converted) {
+        freeImage.Unload(bitmap);
         bitmap = converted;
     };
     // 16-bit greyscale keeps its upper byte.
-    if (bitmap && FreeImage_GetImageType(bitmap) == FIT_UINT16)
-        replace(FreeImage_ConvertTo8Bits(bitmap));
-    const auto is24Bits = [](FIBITMAP *b) {
-        return FreeImage_GetImageType(b) == FIT_BITMAP && FreeImage_GetBPP(b) == 24;
+    if (bitmap && freeImage.GetImageType(bitmap) == FIT_UINT16)
+        replace(freeImage.ConvertTo8Bits(bitmap));
+    const auto is24Bits = [&](FIBITMAP *b) {
+        return freeImage.GetImageType(b) == FIT_BITMAP && freeImage.GetBPP(b) == 24;
     };
     if (bitmap && !is24Bits(bitmap))
-        replace(FreeImage_ConvertTo24Bits(bitmap));
-    if (bitmap && (!is24Bits(bitmap) || !FreeImage_FlipVertical(bitmap)))
+        replace(freeImage.ConvertTo24Bits(bitmap));
+    if (bitmap && (!is24Bits(bitmap) || !freeImage.FlipVertical(bitmap)))
         replace(nullptr);
     return bitmap;
 }
@@ -66,15 +51,17 @@ thread_local int decodesHere = 0;
 } // namespace
 
 struct ScanImage::Decoded {
-    explicit Decoded(FIBITMAP *b) : bitmap(b) { ++decodedScans; }
+    Decoded(const FreeImageFunctions &f, FIBITMAP *b) : freeImage(f), bitmap(b) { ++decodedScans; }
     ~Decoded()
     {
-        FreeImage_Unload(bitmap);
+        freeImage.Unload(bitmap);
         --decodedScans;
     }
     Decoded(const Decoded &) = delete;
     Decoded &operator=(const Decoded &) = delete;
 
+    // The functions of the library that decoded it, kept with it.
+    const FreeImageFunctions freeImage;
     FIBITMAP *const bitmap;
     // Made once off the GUI thread, while the scan may already be drawn.
     mutable std::mutex averaging;
@@ -89,8 +76,12 @@ quint64 ScanImage::decodeLimitBytes()
 
 bool ScanImage::load(const QString &path)
 {
+    return load(path, FreeImageLibrary::instance());
+}
+
+bool ScanImage::load(const QString &path, const FreeImageLibrary &decoder)
+{
     release();
-    prepareDecoder();
     const ScanFormat format = scanFormatOf(path);
     if (format == ScanFormat::None)
         return false;
@@ -101,8 +92,12 @@ bool ScanImage::load(const QString &path)
         QFile::decodeName(narrow) != path)
         return false;
 
-    if (FIBITMAP *bitmap = asTopDown24Bits(decodeScanFile(narrow, format, decodeLimitBytes())))
-        m_decoded = std::make_shared<const Decoded>(bitmap);
+    const FreeImageFunctions *freeImage = decoder.functions();
+    if (!freeImage)
+        return false;
+    FIBITMAP *decoded = decodeScanFile(*freeImage, narrow, format, decodeLimitBytes());
+    if (FIBITMAP *bitmap = asTopDown24Bits(*freeImage, decoded))
+        m_decoded = std::make_shared<const Decoded>(*freeImage, bitmap);
     return m_decoded != nullptr;
 }
 
@@ -123,22 +118,22 @@ void ScanImage::release()
 
 quint32 ScanImage::width() const
 {
-    return m_decoded ? FreeImage_GetWidth(m_decoded->bitmap) : 0;
+    return m_decoded ? m_decoded->freeImage.GetWidth(m_decoded->bitmap) : 0;
 }
 
 quint32 ScanImage::height() const
 {
-    return m_decoded ? FreeImage_GetHeight(m_decoded->bitmap) : 0;
+    return m_decoded ? m_decoded->freeImage.GetHeight(m_decoded->bitmap) : 0;
 }
 
 const uchar *ScanImage::rows() const
 {
-    return m_decoded ? FreeImage_GetBits(m_decoded->bitmap) : nullptr;
+    return m_decoded ? m_decoded->freeImage.GetBits(m_decoded->bitmap) : nullptr;
 }
 
 qsizetype ScanImage::bytesPerLine() const
 {
-    return m_decoded ? FreeImage_GetPitch(m_decoded->bitmap) : 0;
+    return m_decoded ? m_decoded->freeImage.GetPitch(m_decoded->bitmap) : 0;
 }
 
 ScanPlane ScanImage::plane() const

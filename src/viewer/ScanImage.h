@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewer/FreeImageLibrary.h"
 #include "viewer/ScanPlane.h"
 
 #include <QString>
@@ -20,8 +21,10 @@ public:
     // library's default decoding (no turning by an orientation tag). A file that cannot be
     // decoded (damaged, not of its format, unreadable, anything but a regular file, a path
     // the decoder cannot take, a declared size beyond memory, another name) leaves nothing
-    // held and gives false.
+    // held and gives false, and so does a missing decoder library.
     bool load(const QString &path);
+    // The same with this decoder library rather than the program's.
+    bool load(const QString &path, const FreeImageLibrary &decoder);
     // Lets go of the scan; other copies keep it.
     void release();
 

@@ -112,6 +112,20 @@ void ScanViewer::showSelectedScan()
     scanShown(path);
     DrawView();
     m_scans.prefetch(m_tree->neighbourScanPaths());
+    if (m_scan.isNull())
+        tellIfDecoderMissing();
+}
+
+// A scan that cannot be decoded just leaves the view empty, but without the decoder library
+// every scan would, with nothing to say why: that is told, once.
+void ScanViewer::tellIfDecoderMissing()
+{
+    const FreeImageLibrary &decoder = FreeImageLibrary::instance();
+    if (m_toldDecoderMissing || decoder.functions())
+        return;
+    m_toldDecoderMissing = true;
+    m_prompter.ask(QStringLiteral("Skany"), decoder.missingText(), Prompter::Buttons::Ok,
+                   Prompter::Button::Ok, decoder.loadError());
 }
 
 void ScanViewer::setPan(double x, double y)

@@ -117,6 +117,7 @@ private:
     void toggleRuler();
     void paintRuler(QPainter &painter);
     void syncActions();
+    void tellIfDecoderMissing();
 
     Prompter &m_prompter;
     QWidget *m_panel = nullptr;
@@ -134,6 +135,7 @@ private:
     qint32 m_dragLastX = 0;
     qint32 m_dragLastY = 0;
     bool m_keyPanActive = false;
+    bool m_toldDecoderMissing = false;
 
     ImageFixStrip *m_fixes = nullptr;
     QList<QAction *> m_actions;

@@ -2,6 +2,7 @@
 target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AveragedCopies.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrameRenderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FreeImageLibrary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageAdjustments.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JpegStream.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RowBands.cpp
@@ -15,7 +16,7 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ViewerKeys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Viewport.cpp
 )
-target_link_libraries(wpisownik_logic PRIVATE FreeImage::FreeImage)
+target_link_libraries(wpisownik_logic PRIVATE FreeImage::Headers)
 target_sources(wpisownik_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ImageFixStrip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanTree.cpp

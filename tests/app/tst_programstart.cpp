@@ -1,6 +1,12 @@
-// The program as a desktop starts it: its icon, and the real process up to its first frame.
+// The program as a desktop starts it: its icon, the real process up to its first frame, and
+// the scan decoder left to be loaded with the first scan.
+#include "SessionFixture.h"
+
 #include "app/FirstFrame.h"
 #include "app/ProgramIcon.h"
+#include "viewer/ScanTree.h"
+#include "viewer/ScanTreeClicks.h"
+#include "viewer/ScanViewer.h"
 
 #include <QImage>
 #include <QProcess>
@@ -16,6 +22,25 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override { ++paints; }
 };
+
+bool decoderMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        qFatal("cannot read /proc/self/maps");
+    return maps.readAll().contains("libfreeimage");
+}
+
+// The program as the benchmark starts it, with its own settings and data folders.
+QProcessEnvironment programEnvironment(const QTemporaryDir &home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath("config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath("data"));
+    environment.insert(QStringLiteral("WPISOWNIK_EXIT_WHEN_SHOWN"), QStringLiteral("1"));
+    return environment;
+}
 } // namespace
 
 class TestProgramStart : public QObject {
@@ -65,18 +90,45 @@ private slots:
     void programReportsItsFirstFrameAndEnds()
     {
         QTemporaryDir home;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath("config"));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath("data"));
-        environment.insert(QStringLiteral("WPISOWNIK_EXIT_WHEN_SHOWN"), QStringLiteral("1"));
         QProcess program;
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(programEnvironment(home));
         program.start(QStringLiteral(WPISOWNIK_PROGRAM), {});
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(program.readAllStandardOutput(), QByteArray("shown\n"));
+    }
+
+    // FreeImage brings some twenty libraries of image formats: the window does not wait for
+    // them, they come with the first scan shown.
+    void decoderLoadsWithTheFirstScan()
+    {
+        SessionFixture fixture;
+        ScriptedPrompter prompter;
+        const auto form = SessionFixture::start(prompter);
+        QVERIFY(!decoderMapped());
+
+        form->viewer().showScansFolder(fixture.scans());
+        ScanTreeClicks::clickEntry(*form->viewer().tree(), QStringLiteral("a.jpg"));
+        QCOMPARE(form->viewer().scan().width(), 320u);
+        QVERIFY(decoderMapped());
+    }
+
+    // The same for the program itself, up to its first frame: the dynamic loader names every
+    // library it loads.
+    void programStartsWithoutTheDecoder()
+    {
+        QTemporaryDir home;
+        QProcessEnvironment environment = programEnvironment(home);
+        environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(WPISOWNIK_PROGRAM), {});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.readAllStandardOutput(), QByteArray("shown\n"));
+        const QByteArray loaded = program.readAllStandardError();
+        QVERIFY(loaded.contains("libQt6Widgets")); // the loader did tell
+        QVERIFY(!loaded.contains("libfreeimage"));
     }
 };
 

@@ -124,9 +124,16 @@ MaybeFinding date(QByteArrayView text)
 
 MaybeFinding dateYear(QByteArrayView date, QByteArrayView year, int currentYear)
 {
-    const std::optional<Date> parsed = parseDate(date);
     const std::optional<int> rowYear = validYear(year, currentYear);
-    if (!parsed || !rowYear || std::abs(parsed->year - *rowYear) <= 1)
+    if (!rowYear)
+        return std::nullopt;
+    // A valid date ends in its four-digit year: one near the row's is let go unparsed, as
+    // the date of almost every row is.
+    if (date.size() >= 4 && allDigits(date.last(4)) &&
+        std::abs(digitsValue(date.last(4)) - *rowYear) <= 1)
+        return std::nullopt;
+    const std::optional<Date> parsed = parseDate(date);
+    if (!parsed || std::abs(parsed->year - *rowYear) <= 1)
         return std::nullopt;
     return Finding{CheckLevel::Note,
                    QStringLiteral("Rok w dacie %1 jest daleko od roku wpisu (%2).")

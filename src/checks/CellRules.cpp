@@ -1,5 +1,6 @@
 #include "checks/CellRules.h"
 
+#include "checks/ByteMasks.h"
 #include "checks/ShownText.h"
 #include "entry/WholeNumber.h"
 
@@ -8,6 +9,7 @@
 
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace CellRules {
@@ -57,27 +59,17 @@ std::optional<int> dateField(QByteArrayView text, qsizetype &at, int minDigits, 
     return digitsValue(text.sliced(start, length));
 }
 
-bool startsWithSmallLetter(QByteArrayView word)
+// Whether the character at `at` is a small letter: a to z, or a decoded non-ASCII one.
+bool smallLetterAt(QByteArrayView text, qsizetype at)
 {
-    const auto *bytes = reinterpret_cast<const uint8_t *>(word.data());
-    int32_t at = 0;
+    const char first = text[at];
+    if (uchar(first) < 0x80)
+        return first >= 'a' && first <= 'z';
+    const auto *bytes = reinterpret_cast<const uint8_t *>(text.data() + at);
+    int32_t next = 0;
     UChar32 c;
-    U8_NEXT(bytes, at, int32_t(std::min<qsizetype>(word.size(), 4)), c);
+    U8_NEXT(bytes, next, int32_t(std::min<qsizetype>(text.size() - at, 4)), c);
     return c >= 0 && QChar::isLower(char32_t(c));
-}
-
-bool anyWordStartsSmall(QByteArrayView text)
-{
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(' ', start);
-        if (end < 0)
-            end = text.size();
-        if (end > start && startsWithSmallLetter(text.sliced(start, end - start)))
-            return true;
-        start = end + 1;
-    }
-    return false;
 }
 
 } // namespace
@@ -132,9 +124,16 @@ MaybeFinding date(QByteArrayView text)
 
 MaybeFinding dateYear(QByteArrayView date, QByteArrayView year, int currentYear)
 {
-    const std::optional<Date> parsed = parseDate(date);
     const std::optional<int> rowYear = validYear(year, currentYear);
-    if (!parsed || !rowYear || std::abs(parsed->year - *rowYear) <= 1)
+    if (!rowYear)
+        return std::nullopt;
+    // A valid date ends in its four-digit year: one near the row's is let go unparsed, as
+    // the date of almost every row is.
+    if (date.size() >= 4 && allDigits(date.last(4)) &&
+        std::abs(digitsValue(date.last(4)) - *rowYear) <= 1)
+        return std::nullopt;
+    const std::optional<Date> parsed = parseDate(date);
+    if (!parsed || std::abs(parsed->year - *rowYear) <= 1)
         return std::nullopt;
     return Finding{CheckLevel::Note,
                    QStringLiteral("Rok w dacie %1 jest daleko od roku wpisu (%2).")
@@ -146,14 +145,31 @@ MaybeFinding nameText(QByteArrayView text, NameKind kind)
 {
     if (text.isEmpty())
         return std::nullopt;
+    // This runs on most cells of every row: digits and spaces are found eight bytes at a
+    // time, and only a text with spaces is walked for its words and two spaces in a row.
+    const uint64_t found = ByteMasks::anyOf(text, [](uint64_t word) {
+        return ByteMasks::digits(word) | ByteMasks::equalTo(word, ' ') >> 7;
+    });
+    const bool digit = found & ByteMasks::kHighs;
+    const bool space = found & ByteMasks::kOnes;
+    bool startsSmall = text.front() != ' ' && smallLetterAt(text, 0);
+    bool twoSpaces = false;
+    for (qsizetype at = 1; space && at < text.size(); ++at) {
+        if (text[at - 1] != ' ')
+            continue;
+        if (text[at] == ' ')
+            twoSpaces = true;
+        else if (kind == NameKind::GivenNames && !startsSmall)
+            startsSmall = smallLetterAt(text, at);
+    }
     QString what;
-    if (kind == NameKind::GivenNames ? anyWordStartsSmall(text) : startsWithSmallLetter(text))
+    if (startsSmall)
         what = QStringLiteral("zaczyna się małą literą");
-    else if (std::any_of(text.begin(), text.end(), isDigit))
+    else if (digit)
         what = QStringLiteral("zawiera cyfrę");
     else if (text.front() == ' ' || text.back() == ' ')
         what = QStringLiteral("ma spację na początku lub na końcu");
-    else if (text.contains("  "))
+    else if (twoSpaces)
         what = QStringLiteral("ma dwie spacje z rzędu");
     else
         return std::nullopt;

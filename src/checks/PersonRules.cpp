@@ -1,11 +1,14 @@
 #include "checks/PersonRules.h"
 
+#include "checks/ByteMasks.h"
 #include "checks/FirstNameExceptions.h"
 #include "checks/ShownText.h"
 
+#include <QHash>
 #include <QString>
 
 #include <algorithm>
+#include <utility>
 
 namespace PersonRules {
 
@@ -22,15 +25,66 @@ bool isAsciiLetter(char ch)
     return lower >= 'a' && lower <= 'z';
 }
 
-// The name in small letters: ASCII lowered in place, the rest (a capital "Ę") the slow way.
-QByteArray lowered(QByteArrayView name)
+bool isAscii(QByteArrayView text)
 {
-    if (std::all_of(name.begin(), name.end(), [](char ch) { return uchar(ch) < 0x80; })) {
-        QByteArray lower(name.size(), Qt::Uninitialized);
-        std::transform(name.begin(), name.end(), lower.begin(), lowerAscii);
-        return lower;
+    return std::all_of(text.begin(), text.end(), [](char ch) { return uchar(ch) < 0x80; });
+}
+
+// The exception lists as one table from a name in small letters to its sex; a name on both
+// lists counts as a man's.
+struct ExceptionTable {
+    QHash<QByteArray, Sex> sexes;
+    qsizetype longest = 0;
+};
+
+const ExceptionTable &exceptionTable()
+{
+    static const ExceptionTable table = [] {
+        ExceptionTable built;
+        for (const auto &[names, sex] : {std::pair(&FirstNameExceptions::female(), Sex::Female),
+                                         std::pair(&FirstNameExceptions::male(), Sex::Male)}) {
+            for (const QByteArray &name : *names) {
+                built.sexes.insert(name, sex);
+                built.longest = std::max(built.longest, name.size());
+            }
+        }
+        return built;
+    }();
+    return table;
+}
+
+std::optional<Sex> listedSex(const QByteArray &lower)
+{
+    const ExceptionTable &table = exceptionTable();
+    const auto found = table.sexes.constFind(lower);
+    return found == table.sexes.cend() ? std::nullopt : std::optional(*found);
+}
+
+// The sex the exception lists give the name, compared in small letters. This runs for every
+// row: an ASCII name is lowered on the stack, and a name with other letters (a capital "Ł")
+// is lowered the slow way once per distinct name and remembered.
+std::optional<Sex> exceptionSex(QByteArrayView name)
+{
+    if (isAscii(name)) {
+        constexpr qsizetype kBuffer = 64;
+        if (name.size() > std::min(exceptionTable().longest, kBuffer))
+            return std::nullopt;
+        char lower[kBuffer];
+        std::transform(name.begin(), name.end(), lower, lowerAscii);
+        return listedSex(QByteArray::fromRawData(lower, name.size()));
     }
-    return QString::fromUtf8(name).toLower().toUtf8();
+    // Per thread, as the checks may run on several; bounded, as a register holds only so many
+    // distinct names.
+    constexpr qsizetype kRemembered = 4096;
+    thread_local QHash<QByteArray, std::optional<Sex>> remembered;
+    const auto known = remembered.constFind(QByteArray::fromRawData(name.data(), name.size()));
+    if (known != remembered.cend())
+        return *known;
+    if (remembered.size() >= kRemembered)
+        remembered.clear();
+    const std::optional<Sex> sex = listedSex(QString::fromUtf8(name).toLower().toUtf8());
+    remembered.insert(name.toByteArray(), sex);
+    return sex;
 }
 
 QByteArrayView trimmedSpaces(QByteArrayView text)
@@ -53,13 +107,19 @@ bool endsWithLower(QByteArrayView word, QByteArrayView ending)
     return true;
 }
 
+constexpr QByteArrayView kMaleEndings[] = {"ski", "cki", "dzki"};
+constexpr QByteArrayView kFemaleEndings[] = {"ska", "cka", "dzka"};
+
 // The sex a surname's form names, when it has a gendered ending.
 std::optional<Sex> surnameSex(QByteArrayView word)
 {
-    for (const char *male : {"ski", "cki", "dzki"})
+    // Every ending has a "k" before its last letter: most surnames are let go on that byte.
+    if (word.size() < 2 || lowerAscii(word[word.size() - 2]) != 'k')
+        return std::nullopt;
+    for (const QByteArrayView male : kMaleEndings)
         if (endsWithLower(word, male))
             return Sex::Male;
-    for (const char *female : {"ska", "cka", "dzka"})
+    for (const QByteArrayView female : kFemaleEndings)
         if (endsWithLower(word, female))
             return Sex::Female;
     return std::nullopt;
@@ -109,12 +169,8 @@ std::optional<Sex> sexOfFirstName(QByteArrayView name)
     const char last = name.back();
     if (!isAsciiLetter(last) && uchar(last) < 0x80)
         return std::nullopt;
-    // Checked for every row: the name is lowered once for both lists.
-    const QByteArray lower = lowered(name);
-    if (FirstNameExceptions::male().contains(lower))
-        return Sex::Male;
-    if (FirstNameExceptions::female().contains(lower))
-        return Sex::Female;
+    if (const std::optional<Sex> listed = exceptionSex(name))
+        return listed;
     return lowerAscii(last) == 'a' ? Sex::Female : Sex::Male;
 }
 
@@ -130,9 +186,13 @@ MaybeFinding sexMatchesName(QByteArrayView sex, QByteArrayView firstName)
 
 MaybeFinding surnameForm(QByteArrayView surname, Sex expected)
 {
+    // Most surnames are one part, whose ending is all there is to read.
+    const bool severalParts = ByteMasks::anyOf(surname, [](uint64_t word) {
+        return ByteMasks::equalTo(word, '-') | ByteMasks::equalTo(word, ' ');
+    });
     qsizetype start = 0;
     while (start < surname.size()) {
-        qsizetype end = start;
+        qsizetype end = severalParts ? start : surname.size();
         while (end < surname.size() && surname[end] != '-' && surname[end] != ' ')
             ++end;
         const std::optional<Sex> form = surnameSex(surname.sliced(start, end - start));

@@ -273,6 +273,15 @@ void RegisterChecks::replaceProblems(int row, bool fromActs, std::vector<Stored>
     }
 }
 
+namespace {
+
+bool byColumn(const Problem &a, const Problem &b)
+{
+    return a.column < b.column;
+}
+
+} // namespace
+
 Problem RegisterChecks::shown(int row, const Stored &stored) const
 {
     const auto column = std::find(m_tags.begin(), m_tags.end(), stored.tag);
@@ -295,8 +304,7 @@ QList<Problem> RegisterChecks::problemsInRow(int row) const
     if (row < 0 || row >= rowCount())
         return {};
     QList<Problem> problems = rowProblems(row);
-    std::stable_sort(problems.begin(), problems.end(),
-                     [](const Problem &a, const Problem &b) { return a.column < b.column; });
+    std::stable_sort(problems.begin(), problems.end(), byColumn);
     return problems;
 }
 
@@ -307,12 +315,19 @@ QList<Problem> RegisterChecks::problemsAt(int row, int column) const
     return problems;
 }
 
+// As problemsInRow for every row, built in one list: the panel reads it after every edit.
 QList<Problem> RegisterChecks::allProblems() const
 {
     QList<Problem> problems;
-    for (int row = 0; row < rowCount(); ++row)
-        if (!m_rows[size_t(row)].empty())
-            problems.append(problemsInRow(row));
+    problems.reserve(m_counts[0] + m_counts[1]);
+    for (int row = 0; row < rowCount(); ++row) {
+        const std::vector<Stored> &stored = m_rows[size_t(row)];
+        const qsizetype first = problems.size();
+        for (const Stored &problem : stored)
+            problems.append(shown(row, problem));
+        if (stored.size() > 1)
+            std::stable_sort(problems.begin() + first, problems.end(), byColumn);
+    }
     return problems;
 }
 

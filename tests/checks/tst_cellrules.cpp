@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace CellRules;
 
 Q_DECLARE_METATYPE(std::optional<CheckLevel>)
@@ -20,6 +22,29 @@ const std::optional<CheckLevel> kClean;
 const std::optional<CheckLevel> kError = CheckLevel::Error;
 const std::optional<CheckLevel> kNote = CheckLevel::Note;
 
+// The name rule read the plain way: the text split into words, each word's first character
+// decoded by Qt. Gives the fault's words, or nothing.
+QString plainNameFault(const QByteArray &text, NameKind kind)
+{
+    if (text.isEmpty())
+        return {};
+    const auto startsSmall = [](const QByteArray &word) {
+        const QList<uint> characters = QString::fromUtf8(word).toUcs4();
+        return !characters.isEmpty() && QChar::isLower(characters.first());
+    };
+    const QByteArrayList words =
+        kind == NameKind::GivenNames ? text.split(' ') : QByteArrayList{text};
+    if (std::any_of(words.begin(), words.end(), startsSmall))
+        return QStringLiteral("zaczyna się małą literą.");
+    if (std::any_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+        return QStringLiteral("zawiera cyfrę.");
+    if (text.startsWith(' ') || text.endsWith(' '))
+        return QStringLiteral("ma spację na początku lub na końcu.");
+    if (text.contains("  "))
+        return QStringLiteral("ma dwie spacje z rzędu.");
+    return {};
+}
+
 } // namespace
 
 class TestCellRules : public QObject {
@@ -35,6 +60,7 @@ private slots:
     void dateYear();
     void nameText_data();
     void nameText();
+    void nameTextAgreesWithAWordByWordReading();
     void scanFile_data();
     void scanFile();
     void messagesNameTheCell();
@@ -141,6 +167,10 @@ void TestCellRules::dateYear_data()
         << QByteArray("1.1.1700") << QByteArray("18x0") << kClean;
     QTest::newRow("wrong date is its own problem")
         << QByteArray("30.2.1700") << QByteArray("1850") << kClean;
+    QTest::newRow("year-like end of a wrong date")
+        << QByteArray("1.1.17000") << QByteArray("1850") << kClean;
+    QTest::newRow("two years after, long date")
+        << QByteArray("01.01.1852") << QByteArray("1850") << kNote;
 }
 
 void TestCellRules::dateYear()
@@ -184,6 +214,34 @@ void TestCellRules::nameText()
     QCOMPARE(levelOf(CellRules::nameText(text, givenNames ? NameKind::GivenNames
                                                           : NameKind::SurnameOrPlace)),
              level);
+}
+
+// Every text of up to five pieces, some of them past eight bytes: small and capital letters,
+// Polish ones, digits, spaces and bytes that are no character.
+void TestCellRules::nameTextAgreesWithAWordByWordReading()
+{
+    const QByteArrayList pieces = {"a", "Z", "ż", "Ż", "1", " ", "-", "\xc5", "\xff"};
+    QByteArrayList texts = {QByteArray()};
+    for (qsizetype start = 0, length = 1; length <= 5; ++length) {
+        const qsizetype end = texts.size();
+        for (qsizetype i = start; i < end; ++i)
+            for (const QByteArray &piece : pieces)
+                texts.append(texts[i] + piece);
+        start = end;
+    }
+    QByteArrayList wrong;
+    for (const QByteArray &text : texts) {
+        for (const NameKind kind : {NameKind::GivenNames, NameKind::SurnameOrPlace}) {
+            const MaybeFinding found = CellRules::nameText(text, kind);
+            const QString fault =
+                found ? found->message.mid(found->message.lastIndexOf(QStringLiteral("” ")) + 2)
+                      : QString();
+            if (fault != plainNameFault(text, kind))
+                wrong.append(text.toPercentEncoding() +
+                             (kind == NameKind::GivenNames ? " given" : " place"));
+        }
+    }
+    QCOMPARE(wrong, QByteArrayList());
 }
 
 void TestCellRules::scanFile_data()

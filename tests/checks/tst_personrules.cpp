@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace PersonRules;
 
 Q_DECLARE_METATYPE(std::optional<Sex>)
@@ -20,6 +22,26 @@ const std::optional<Sex> kMale = Sex::Male;
 const std::optional<Sex> kFemale = Sex::Female;
 const std::optional<Sex> kUnknown;
 
+// The surname rule read the plain way: the surname split into parts, each part's ending
+// compared in small ASCII letters. The form of the first part in the other sex's form.
+std::optional<Sex> plainWrongForm(QByteArray surname, Sex expected)
+{
+    for (const QByteArray &part : surname.replace(' ', '-').split('-')) {
+        const QByteArray lower = part.toLower();
+        const auto endsIn = [&](const QByteArrayList &endings) {
+            return std::any_of(endings.begin(), endings.end(), [&](const QByteArray &ending) {
+                return lower.size() > ending.size() && lower.endsWith(ending);
+            });
+        };
+        const std::optional<Sex> form = endsIn({"ski", "cki", "dzki"})   ? kMale
+                                        : endsIn({"ska", "cka", "dzka"}) ? kFemale
+                                                                         : kUnknown;
+        if (form && *form != expected)
+            return form;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 class TestPersonRules : public QObject {
@@ -34,6 +56,7 @@ private slots:
     void sexMatchesName();
     void surnameForm_data();
     void surnameForm();
+    void surnameFormAgreesWithAPartByPartReading();
 };
 
 void TestPersonRules::sexColumn_data()
@@ -81,12 +104,18 @@ void TestPersonRules::sexOfFirstName_data()
     QTest::newRow("empty") << QByteArray() << kUnknown;
     QTest::newRow("spaces") << QByteArray("   ") << kUnknown;
     QTest::newRow("raw bytes") << QByteArray("An\xff") << kMale;
+    QTest::newRow("exception with a Polish capital") << QByteArray("BODZĘTA") << kMale;
+    QTest::newRow("Kelvin sign lowered to k") << QByteArray("\u212Auba") << kMale;
+    QTest::newRow("longer than every exception") << QByteArray("Bonawenturaaaaaaaaa") << kFemale;
+    QTest::newRow("longer than the lowering room") << QByteArray(100, 'B') + "ta" << kFemale;
 }
 
 void TestPersonRules::sexOfFirstName()
 {
     QFETCH(QByteArray, name);
     QFETCH(std::optional<Sex>, sex);
+    QCOMPARE(PersonRules::sexOfFirstName(name), sex);
+    // Names with other letters than ASCII are remembered once read: asked again, the same.
     QCOMPARE(PersonRules::sexOfFirstName(name), sex);
 }
 
@@ -146,6 +175,7 @@ void TestPersonRules::surnameForm_data()
     QTest::newRow("first part") << QByteArray("Kowalski-Nowak") << kFemale;
     QTest::newRow("empty") << QByteArray() << kUnknown;
     QTest::newRow("raw bytes") << QByteArray("\xff\xfeska") << kMale;
+    QTest::newRow("parts past eight bytes") << QByteArray("Nowak Wiśniewska-Nowak") << kMale;
 }
 
 void TestPersonRules::surnameForm()
@@ -155,6 +185,34 @@ void TestPersonRules::surnameForm()
     for (const Sex sex : {Sex::Male, Sex::Female})
         QCOMPARE(levelOf(PersonRules::surnameForm(surname, sex)),
                  mismatchFor == sex ? std::optional(CheckLevel::Note) : std::nullopt);
+}
+
+// Every surname of up to five pieces, some of them past eight bytes.
+void TestPersonRules::surnameFormAgreesWithAPartByPartReading()
+{
+    const QByteArrayList pieces = {"k", "K", "s", "a", "i", "dz", "c", "-", " "};
+    QByteArrayList surnames = {QByteArray()};
+    for (qsizetype start = 0, length = 1; length <= 5; ++length) {
+        const qsizetype end = surnames.size();
+        for (qsizetype i = start; i < end; ++i)
+            for (const QByteArray &piece : pieces)
+                surnames.append(surnames[i] + piece);
+        start = end;
+    }
+    QByteArrayList wrong;
+    for (const QByteArray &surname : surnames) {
+        for (const Sex sex : {Sex::Male, Sex::Female}) {
+            const MaybeFinding found = PersonRules::surnameForm(surname, sex);
+            const std::optional<Sex> form = plainWrongForm(surname, sex);
+            const bool namesForm =
+                found &&
+                found->message.contains(*form == Sex::Male ? QStringLiteral("formę męską")
+                                                           : QStringLiteral("formę żeńską"));
+            if (found.has_value() != form.has_value() || (found && !namesForm))
+                wrong.append(surname + (sex == Sex::Male ? " for a man" : " for a woman"));
+        }
+    }
+    QCOMPARE(wrong, QByteArrayList());
 }
 
 QTEST_GUILESS_MAIN(TestPersonRules)

@@ -44,7 +44,8 @@ void RegisterChecks::checkAll(const CheckedIndex &index)
         if (!year)
             continue;
         m_actKeys[size_t(row)] = {
-            *year, CellRules::digitsNumber(index.cell(row, columns.actNumber)).value_or(-1)};
+            *year, CellRules::digitsNumber(index.cell(row, columns.actNumber)).value_or(-1),
+            !index.cell(row, columns.suffix).isEmpty()};
         m_years[*year].push_back(row);
     }
     for (const auto &[year, rows] : m_years)
@@ -204,6 +205,7 @@ std::vector<int> RegisterChecks::refreshActKey(const CheckedIndex &index, int ro
     const int oldYear = key.year;
     key.year = CellRules::digitsNumber(index.cell(row, columns.year)).value_or(-1);
     key.act = CellRules::digitsNumber(index.cell(row, columns.actNumber)).value_or(-1);
+    key.suffixed = !index.cell(row, columns.suffix).isEmpty();
     if (key.year == oldYear)
         return key.year < 0 ? std::vector<int>{} : std::vector<int>{key.year};
     std::vector<int> affected;
@@ -241,8 +243,11 @@ void RegisterChecks::recheckYear(const CheckedIndex &index, int year)
     const CheckedColumns &columns = CheckedColumns::of(index.kind());
     std::vector<ActSequence::Entry> entries;
     entries.reserve(group->second.size());
-    for (const int row : group->second)
-        entries.push_back({row, m_actKeys[size_t(row)].act, index.cell(row, columns.suffix)});
+    for (const int row : group->second) {
+        const ActKey &key = m_actKeys[size_t(row)];
+        entries.push_back(
+            {row, key.act, key.suffixed ? index.cell(row, columns.suffix) : QByteArrayView()});
+    }
     std::vector<ActSequence::ActFinding> found = ActSequence::check(entries, year);
     std::stable_sort(found.begin(), found.end(),
                      [](const auto &a, const auto &b) { return a.row < b.row; });

@@ -77,6 +77,9 @@ private:
     struct ActKey {
         int year = -1; // -1: the row belongs to no year
         int act = -1;
+        // Whether the suffix cell holds text: most do not, and reading the cells of a year's
+        // rows spread over a large index costs a cache miss each.
+        bool suffixed = false;
     };
 
     void recheckRow(const CheckedIndex &index, int row);

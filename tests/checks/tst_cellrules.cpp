@@ -1,5 +1,6 @@
 // The one-cell checks: what each finds, at which level, and that empty cells are never problems.
 #include "checks/CellRules.h"
+#include "support/PieceTexts.h"
 
 #include <QTest>
 
@@ -220,15 +221,7 @@ void TestCellRules::nameText()
 // Polish ones, digits, spaces and bytes that are no character.
 void TestCellRules::nameTextAgreesWithAWordByWordReading()
 {
-    const QByteArrayList pieces = {"a", "Z", "ż", "Ż", "1", " ", "-", "\xc5", "\xff"};
-    QByteArrayList texts = {QByteArray()};
-    for (qsizetype start = 0, length = 1; length <= 5; ++length) {
-        const qsizetype end = texts.size();
-        for (qsizetype i = start; i < end; ++i)
-            for (const QByteArray &piece : pieces)
-                texts.append(texts[i] + piece);
-        start = end;
-    }
+    const QByteArrayList texts = pieceTexts({"a", "Z", "ż", "Ż", "1", " ", "-", "\xc5", "\xff"}, 5);
     QByteArrayList wrong;
     for (const QByteArray &text : texts) {
         for (const NameKind kind : {NameKind::GivenNames, NameKind::SurnameOrPlace}) {

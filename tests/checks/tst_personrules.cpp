@@ -1,6 +1,7 @@
 // Sex against the sex column, the first given name and the form of surnames.
 #include "checks/FirstNameExceptions.h"
 #include "checks/PersonRules.h"
+#include "support/PieceTexts.h"
 
 #include <QTest>
 
@@ -190,15 +191,7 @@ void TestPersonRules::surnameForm()
 // Every surname of up to five pieces, some of them past eight bytes.
 void TestPersonRules::surnameFormAgreesWithAPartByPartReading()
 {
-    const QByteArrayList pieces = {"k", "K", "s", "a", "i", "dz", "c", "-", " "};
-    QByteArrayList surnames = {QByteArray()};
-    for (qsizetype start = 0, length = 1; length <= 5; ++length) {
-        const qsizetype end = surnames.size();
-        for (qsizetype i = start; i < end; ++i)
-            for (const QByteArray &piece : pieces)
-                surnames.append(surnames[i] + piece);
-        start = end;
-    }
+    const QByteArrayList surnames = pieceTexts({"k", "K", "s", "a", "i", "dz", "c", "-", " "}, 5);
     QByteArrayList wrong;
     for (const QByteArray &surname : surnames) {
         for (const Sex sex : {Sex::Male, Sex::Female}) {

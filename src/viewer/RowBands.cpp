@@ -89,7 +89,9 @@ private:
 void RowBands::drawInBands(int rows, qsizetype pixels,
                            const std::function<void(int from, int to)> &draw)
 {
-    if (pixels < kSplitFrom || rows < kBands || std::thread::hardware_concurrency() < 2)
+    // Asked once: the count is read from the system's files.
+    static const bool secondCore = std::thread::hardware_concurrency() >= 2;
+    if (pixels < kSplitFrom || rows < kBands || !secondCore)
         return draw(0, rows);
     static Helper helper;
     std::unique_lock frame(helper.frameMutex(), std::try_to_lock);

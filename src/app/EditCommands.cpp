@@ -36,10 +36,21 @@ void EditCommands::fillMenu(QMenu &menu)
         connect(action, &QAction::triggered, this, [this, command] {
             runGuarded(m_prompter, [this, command] { (this->*command)(); });
         });
+        return action;
     };
-    item(QStringLiteral("Cofnij"), "undo", {Qt::CTRL | Qt::Key_Z}, &EditCommands::undo);
-    item(QStringLiteral("Ponów"), "redo", {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z},
-         &EditCommands::redo);
+    QAction *undo =
+        item(QStringLiteral("Cofnij"), "undo", {Qt::CTRL | Qt::Key_Z}, &EditCommands::undo);
+    QAction *redo =
+        item(QStringLiteral("Ponów"), "redo",
+             {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}, &EditCommands::redo);
+    // A step that has a name says so: "Cofnij odzyskanie".
+    const auto named = [](const QString &verb, const QString &name) {
+        return name.isEmpty() ? verb : verb + QLatin1Char(' ') + name;
+    };
+    connect(&m_history, &UndoHistory::stateChanged, undo, [this, undo, redo, named] {
+        undo->setText(named(QStringLiteral("Cofnij"), m_history.undoName()));
+        redo->setText(named(QStringLiteral("Ponów"), m_history.redoName()));
+    });
     menu.addSeparator();
     item(QStringLiteral("Wstaw wiersz"), "insertRow", {Qt::CTRL | Qt::Key_Insert},
          &EditCommands::insertRow);

@@ -244,6 +244,7 @@ void MainWindow::connectSubsystems()
     connect(m_lifecycle, &IndexLifecycle::fileNameChanged, this, &MainWindow::showTitleFor);
     connect(m_lifecycle, &IndexLifecycle::newIndexStarted, m_typing, &TypingRules::startNewIndex);
     connect(m_lifecycle, &IndexLifecycle::indexOpened, m_typing, &TypingRules::learnOpenedIndex);
+    connect(m_recovery, &IndexRecovery::indexRecovered, m_typing, &TypingRules::learnOpenedIndex);
     // After the new index's first row is filled: the history starts empty.
     connect(m_lifecycle, &IndexLifecycle::newIndexStarted, m_edit, &EditCommands::startIndex);
     connect(m_lifecycle, &IndexLifecycle::indexOpened, m_edit, &EditCommands::startIndex);

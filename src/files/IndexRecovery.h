@@ -1,14 +1,18 @@
 #pragma once
 
 #include "files/Journal.h"
+#include "model/IndexKind.h"
 
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 class IndexDocument;
 class IndexLifecycle;
 class Prompter;
 struct IndexChange;
+struct JournalReplay;
 struct RecoverableJournal;
 
 // Never losing typed work: keeps the recovery journal of the open index, from its start to
@@ -40,11 +44,17 @@ public:
     // the journal was recovered in place of the file.
     bool offerBeforeOpening(const QString &fileName);
 
+signals:
+    // A recovered index is shown: its rows are to be learned as an opened index's are.
+    void indexRecovered(IndexKind kind);
+
 private:
     // The Yes/No question about one journal; No keeps it as a discarded one.
     bool askToRecover(const RecoverableJournal &found);
-    // The journal's index shown as its last change left it; false when it cannot be read.
+    // The journal's index shown as its last change left it, the changes as one step to
+    // undo; false when it cannot be read.
     bool recover(const RecoverableJournal &found);
+    bool openStartOf(const JournalReplay &replay, QByteArrayView journal);
     void tell(const QString &caption, const QString &text);
 
     IndexDocument &m_document;
@@ -52,4 +62,7 @@ private:
     Prompter &m_prompter;
     QString m_folder;
     Journal m_journal;
+    // What the journal of an index being opened begins from, when not the bytes it is read
+    // from.
+    std::optional<JournalFingerprint> m_startsFrom;
 };

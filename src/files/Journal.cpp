@@ -1,5 +1,6 @@
 #include "files/Journal.h"
 
+#include "files/FolderSync.h"
 #include "files/JournalFolder.h"
 #include "model/IndexChange.h"
 #include "model/IndexDocument.h"
@@ -74,17 +75,25 @@ void Journal::start(const QString &indexPath, const IndexDocument &document,
         discard();
     m_indexPath = indexPath;
     m_path = QDir(m_folder).filePath(newJournalFileName(indexPath));
-    if (openFile())
+    m_startedAt = QDateTime::currentDateTime();
+    m_baseFile = indexFile;
+    m_changedSinceBase = false;
+    if (openFile()) {
+        syncFolderOf(m_path);
         writeBase(document, indexFile);
+    }
 }
 
 void Journal::restart(const IndexDocument &document, const JournalFingerprint &indexFile)
 {
     if (m_path.isEmpty())
         return;
+    m_baseFile = indexFile;
+    m_changedSinceBase = false;
     if (m_fd < 0) {
         if (!openFile())
             return;
+        syncFolderOf(m_path);
     } else if (::ftruncate(m_fd, 0) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0) {
         fail(errno);
         return;
@@ -121,8 +130,8 @@ bool Journal::openFile()
 bool Journal::writeBase(const IndexDocument &document, const JournalFingerprint &indexFile)
 {
     m_tags = document.columnTags();
-    m_baseFile = indexFile;
     m_changes = 0;
+    m_commandOpenInFile = false;
     // A writer of its own: the base is as large as the index, and its buffer goes with it.
     JournalRecordWriter base;
     base.begin(RecordType::Base);
@@ -138,6 +147,7 @@ bool Journal::writeBase(const IndexDocument &document, const JournalFingerprint 
 
 void Journal::record(const IndexChange &change, const IndexDocument &document)
 {
+    m_changedSinceBase = true;
     if (!isRecording())
         return;
     using Type = IndexChange::Type;
@@ -223,10 +233,53 @@ void Journal::recordTagsIfChanged(const IndexDocument &document)
 
 void Journal::appendRecord()
 {
-    if (!isRecording() || !append(m_writer.finish()))
+    const bool opensCommand = m_inCommand && !m_commandOpenInFile;
+    if (!isRecording() || !append(m_writer.finish(opensCommand)))
         return;
     ++m_changes;
+    if (opensCommand) {
+        m_commandOpenInFile = true;
+        if (!m_endPosted) {
+            m_endPosted = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_endPosted = false;
+                    endCommandInFile();
+                },
+                Qt::QueuedConnection);
+        }
+    }
     m_sync.written();
+}
+
+void Journal::beginCommand()
+{
+    m_inCommand = true;
+}
+
+void Journal::endCommand()
+{
+    m_inCommand = false;
+    endCommandInFile();
+}
+
+void Journal::endCommandInFile()
+{
+    if (!m_commandOpenInFile)
+        return;
+    m_commandOpenInFile = false;
+    if (isRecording() && append(JournalFormat::commandEndedRecord()))
+        m_sync.written();
+}
+
+void Journal::dateLastChange(const QDateTime &when)
+{
+    if (!isRecording())
+        return;
+    QFile file;
+    if (file.open(m_fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        file.setFileTime(when, QFileDevice::FileModificationTime);
 }
 
 bool Journal::append(QByteArrayView bytes)
@@ -271,23 +324,28 @@ void Journal::close()
     if (m_path.isEmpty())
         return;
     endFile();
-    QFile::remove(m_path);
+    if (QFile::remove(m_path))
+        syncFolderOf(m_path);
     forget();
 }
 
-void Journal::discard()
+bool Journal::discard()
 {
     if (m_path.isEmpty())
-        return;
+        return false;
+    // The index is closed as the user sees it: a cell being typed is kept.
+    endCommandInFile();
     // Nothing the file on disk lacks: nothing to keep.
-    if (m_changes == 0 && JournalFingerprint::ofFile(m_indexPath) == m_baseFile) {
+    if (!m_changedSinceBase && JournalFingerprint::ofFile(m_indexPath) == m_baseFile) {
         close();
-        return;
+        return true;
     }
     m_sync.syncNow();
     endFile();
-    QFile::rename(m_path, discardedJournalPath(m_path, QDateTime::currentDateTime()));
+    if (QFile::rename(m_path, discardedJournalPath(m_path, QDateTime::currentDateTime())))
+        syncFolderOf(m_path);
     forget();
+    return false;
 }
 
 void Journal::forget()
@@ -296,6 +354,8 @@ void Journal::forget()
     m_path.clear();
     m_indexPath.clear();
     m_changes = 0;
+    m_changedSinceBase = false;
+    m_commandOpenInFile = false;
     m_failing = false;
     m_reported = false;
 }

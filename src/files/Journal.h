@@ -4,6 +4,7 @@
 #include "files/JournalFormat.h"
 #include "files/JournalSync.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -36,14 +37,25 @@ public:
     void restart(const IndexDocument &document, const JournalFingerprint &indexFile);
     // Connect to IndexDocument::changed.
     void record(const IndexChange &change, const IndexDocument &document);
+    // Connect to IndexDocument::commandBegun and commandEnded: the changes of a command are
+    // kept whole. A command still open when the event loop next runs (a cell being typed) is
+    // ended in the journal then, and goes on as another one: what the user saw is kept.
+    void beginCommand();
+    void endCommand();
     // The index is closed with everything saved: the journal is removed.
     void close();
     // The index is closed unsaved: the journal is kept as a discarded one for 30 days, or
-    // removed when it holds no change.
-    void discard();
+    // removed when nothing was changed since the file on disk. True when removed so.
+    bool discard();
+    // Dates the journal's last change at `when`: the changes just recorded were made by the
+    // user then (a recovery records them anew).
+    void dateLastChange(const QDateTime &when);
 
     bool isRecording() const { return m_fd >= 0 && !m_failing; }
     QString filePath() const { return m_path; }
+    QString indexPath() const { return m_indexPath; }
+    // When the journal of this index began.
+    QDateTime startedAt() const { return m_startedAt; }
     // Changes recorded since the journal began or last restarted.
     qint64 changeCount() const { return m_changes; }
     // Syncs to disk done so far.
@@ -59,6 +71,7 @@ private:
     bool writeBase(const IndexDocument &document, const JournalFingerprint &indexFile);
     bool append(QByteArrayView bytes);
     void appendRecord();
+    void endCommandInFile();
     void recordTagsIfChanged(const IndexDocument &document);
     void fail(int error);
     void endFile();
@@ -72,7 +85,12 @@ private:
     bool m_failing = false;
     bool m_reported = false; // the failure was told and no restart succeeded since
     JournalFingerprint m_baseFile;
+    QDateTime m_startedAt;
     qint64 m_changes = 0;
+    bool m_changedSinceBase = false; // counted even while the journal cannot write
+    bool m_inCommand = false;
+    bool m_commandOpenInFile = false; // its begin is written, its end is not
+    bool m_endPosted = false;         // the end of a command is due when the event loop runs
     // The tags as the journal has them: a tag change that the document did not report
     // shows as a difference here.
     std::vector<int> m_tags;

@@ -1,7 +1,10 @@
 #include "files/JournalFolder.h"
 
+#include "files/FileForm.h"
+#include "files/FolderSync.h"
 #include "files/JournalFingerprint.h"
 #include "files/JournalFormat.h"
+#include "files/JournalReplay.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -40,8 +43,9 @@ QByteArray encodedForName(const QString &text)
     return encoded;
 }
 
-// What a journal's first record says, and how many sound records follow it.
+// What a journal's first record says, and how many changes of whole commands follow it.
 struct JournalHead {
+    bool read = false; // the file could be read
     bool readable = false;
     QString indexPath;
     JournalFingerprint baseFile;
@@ -54,6 +58,7 @@ JournalHead readHead(const QString &journalPath)
     const std::optional<QByteArray> bytes = readFileBytes(journalPath);
     if (!bytes)
         return head;
+    head.read = true;
     JournalScanner scanner(*bytes);
     JournalRecord record;
     QByteArrayView path;
@@ -64,9 +69,34 @@ JournalHead readHead(const QString &journalPath)
         return head;
     head.readable = true;
     head.indexPath = QString::fromUtf8(path);
-    while (scanner.next(record))
-        ++head.changes;
+    std::vector<JournalRecord> command;
+    while (scanner.nextCommand(command))
+        head.changes += qint64(command.size());
     return head;
+}
+
+// Whether recovering the journal would give the file on disk as it is: nothing was changed
+// since it, or its last changes were saved (the program stopped after the save replaced the
+// file, before the journal began again).
+bool endsAsFileOnDisk(const QString &journalPath, const JournalHead &head)
+{
+    const JournalFingerprint onDisk = JournalFingerprint::ofFile(head.indexPath);
+    if (head.changes == 0 && onDisk == head.baseFile)
+        return true;
+    if (onDisk == JournalFingerprint::absent())
+        return false;
+    const JournalReplay replay = replayJournalFile(journalPath);
+    return replay.readable &&
+           JournalFingerprint::ofBytes(savedIndexBytes(replay.content.kind, replay.content.tags,
+                                                       replay.content.cells)) == onDisk;
+}
+
+bool removeFile(const QString &path)
+{
+    if (!QFile::remove(path))
+        return false;
+    syncFolderOf(path);
+    return true;
 }
 
 bool isDiscarded(const QString &path)
@@ -111,6 +141,10 @@ public:
         m_held = isDiscarded(journalPath) || m_lock.tryLock(0);
     }
     bool held() const { return m_held; }
+    // Not held because the lock cannot be made (the folder cannot be written), not because
+    // a running copy holds it.
+    bool cannotLock() const { return !m_held && m_lock.error() != QLockFile::LockFailedError; }
+    QLockFile::LockError error() const { return m_lock.error(); }
 
 private:
     QLockFile m_lock;
@@ -165,6 +199,7 @@ std::vector<RecoverableJournal> recoverableJournals(const QString &folder)
         const JournalHead head = readHead(path);
         if (!head.readable)
             continue;
+        const QFileInfo indexFile(head.indexPath);
         const bool changed = JournalFingerprint::ofFile(head.indexPath) != head.baseFile;
         const bool discarded = isDiscarded(path);
         if (!discarded && head.changes == 0 && !changed)
@@ -175,6 +210,8 @@ std::vector<RecoverableJournal> recoverableJournals(const QString &folder)
         journal.lastChange = QFileInfo(path).lastModified();
         journal.changes = head.changes;
         journal.indexFileChanged = changed;
+        if (indexFile.exists())
+            journal.indexFileTime = indexFile.lastModified();
         journal.discarded = discarded;
         if (discarded)
             journal.discardedAt = discardedAt(path);
@@ -185,28 +222,78 @@ std::vector<RecoverableJournal> recoverableJournals(const QString &folder)
     return found;
 }
 
+QStringList unusableJournals(const QString &folder)
+{
+    QStringList reasons;
+    for (const QString &path : journalsIn(folder)) {
+        const JournalClaim claim(path);
+        const QString shownFolder = QDir::toNativeSeparators(folder);
+        if (claim.cannotLock() && claim.error() == QLockFile::PermissionError)
+            reasons << QStringLiteral("brak prawa zapisu w folderze „%1”").arg(shownFolder);
+        else if (claim.cannotLock())
+            reasons << QStringLiteral("nie można założyć blokady dziennika w folderze „%1”")
+                           .arg(shownFolder);
+        else if (claim.held() && !readHead(path).read)
+            reasons << QStringLiteral("nie można odczytać pliku „%1”")
+                           .arg(QDir::toNativeSeparators(path));
+    }
+    reasons.removeDuplicates();
+    return reasons;
+}
+
 void removeExpiredJournals(const QString &folder, const QDateTime &now)
 {
     for (const QString &path : journalsIn(folder)) {
         if (isDiscarded(path)) {
             if (discardedAt(path).daysTo(now) > kDiscardedJournalDays)
-                QFile::remove(path);
+                removeFile(path);
             continue;
         }
         const JournalClaim claim(path);
         if (!claim.held())
             continue;
         const JournalHead head = readHead(path);
-        if (!head.readable ||
-            (head.changes == 0 && JournalFingerprint::ofFile(head.indexPath) == head.baseFile))
-            QFile::remove(path);
+        if ((head.read && !head.readable) || (head.readable && endsAsFileOnDisk(path, head)))
+            removeFile(path);
+    }
+    // A lock whose journal is gone (removed by hand, or the program stopped between the two):
+    // taken over when its copy has ended, and given up at once, which removes it.
+    const QDir dir(folder);
+    const QStringList locks =
+        dir.entryList({QLatin1Char('*') + kOpenSuffix + kLockSuffix}, QDir::Files | QDir::Hidden);
+    for (const QString &name : locks) {
+        const QString lockPath = dir.filePath(name);
+        if (QFileInfo::exists(lockPath.chopped(kLockSuffix.size())))
+            continue;
+        QLockFile lock(lockPath);
+        lock.setStaleLockTime(0);
+        if (lock.tryLock(0)) {
+            lock.unlock();
+            syncFolderOf(lockPath);
+        }
+    }
+}
+
+void retireSupersededJournals(const QString &folder, const QString &indexPath,
+                              const QDateTime &before)
+{
+    const QString index = QFileInfo(indexPath).absoluteFilePath();
+    for (const QString &path : journalsIn(folder)) {
+        if (isDiscarded(path) || QFileInfo(path).lastModified() >= before)
+            continue;
+        const JournalClaim claim(path);
+        if (!claim.held())
+            continue;
+        const JournalHead head = readHead(path);
+        if (head.readable && QFileInfo(head.indexPath).absoluteFilePath() == index)
+            removeFile(path);
     }
 }
 
 bool removeJournal(const QString &journalPath)
 {
     const JournalClaim claim(journalPath);
-    return claim.held() && QFile::remove(journalPath);
+    return claim.held() && removeFile(journalPath);
 }
 
 bool discardJournal(const QString &journalPath, const QDateTime &when)
@@ -214,5 +301,8 @@ bool discardJournal(const QString &journalPath, const QDateTime &when)
     if (isDiscarded(journalPath))
         return true;
     const JournalClaim claim(journalPath);
-    return claim.held() && QFile::rename(journalPath, discardedJournalPath(journalPath, when));
+    if (!claim.held() || !QFile::rename(journalPath, discardedJournalPath(journalPath, when)))
+        return false;
+    syncFolderOf(journalPath);
+    return true;
 }

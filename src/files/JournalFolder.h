@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -34,8 +35,17 @@ struct RecoverableJournal {
     // The index file on disk is no longer the content the journal started from (changed,
     // removed, or made since).
     bool indexFileChanged = false;
+    // When the file on disk was last written; invalid when there is none.
+    QDateTime indexFileTime;
     bool discarded = false;
     QDateTime discardedAt; // when discarded
+
+    // The file on disk changed after the journal's last change: what it holds may be newer
+    // work than the journal's.
+    bool indexFileIsNewer() const
+    {
+        return indexFileChanged && indexFileTime.isValid() && indexFileTime > lastChange;
+    }
 };
 
 // The journals that hold something to recover, newest change first: those of indexes whose
@@ -44,11 +54,21 @@ struct RecoverableJournal {
 // from, which is still on disk as it was) is left out.
 std::vector<RecoverableJournal> recoverableJournals(const QString &folder);
 
-// Removes, at start, what can never be recovered: discarded journals older than 30 days, and
-// journals that no running copy holds and that hold nothing the file on disk lacks, or no
-// readable start.
+// Why journals in the folder can be neither recovered nor set aside (the folder cannot be
+// written, a journal cannot be read), in Polish; empty when there are none such.
+QStringList unusableJournals(const QString &folder);
+
+// Removes, at start, what can never be recovered: discarded journals older than 30 days,
+// journals that no running copy holds and whose last state is the file on disk as it is (or
+// that have no readable start), and locks left without their journal.
 void removeExpiredJournals(const QString &folder,
                            const QDateTime &now = QDateTime::currentDateTime());
+
+// The index at `indexPath` was saved, or closed with nothing unsaved: the unclosed journals
+// of it whose last change came before `before` (when its open journal began) hold nothing the
+// user did not see and keep, and are removed, unless a running copy holds them.
+void retireSupersededJournals(const QString &folder, const QString &indexPath,
+                              const QDateTime &before);
 
 // A journal recovered or no longer wanted; false when a running copy holds it or it cannot
 // be removed.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+using JournalFormat::kMarkSize;
 using JournalFormat::kRecordHeaderSize;
 using JournalFormat::RecordType;
 
@@ -41,7 +42,21 @@ char *writeVarint(char *out, uint32_t value)
     return out;
 }
 
+// A whole record with no payload.
+QByteArray markRecord(RecordType type)
+{
+    JournalRecordWriter writer;
+    writer.begin(type);
+    return writer.finish().toByteArray();
+}
+
 } // namespace
+
+QByteArrayView JournalFormat::commandEndedRecord()
+{
+    static const QByteArray record = markRecord(RecordType::CommandEnded);
+    return record;
+}
 
 std::optional<QByteArray> readFileBytes(const QString &path)
 {
@@ -56,7 +71,14 @@ std::optional<QByteArray> readFileBytes(const QString &path)
 
 void JournalRecordWriter::begin(RecordType type)
 {
-    m_bytes.resize(kRecordHeaderSize);
+    if (type == RecordType::CommandBegun) {
+        m_bytes.resize(kMarkSize - 1);
+    } else {
+        // Made once, copied at each record: it goes out with the record in one write.
+        static const QByteArray commandBegun = markRecord(RecordType::CommandBegun);
+        m_bytes.resize(kMarkSize + kRecordHeaderSize);
+        std::memcpy(m_bytes.data(), commandBegun.constData(), size_t(kMarkSize));
+    }
     m_bytes.append(char(type));
 }
 
@@ -124,16 +146,17 @@ void JournalRecordWriter::putContent(IndexKind kind, const std::vector<int> &tag
         }
 }
 
-QByteArrayView JournalRecordWriter::finish()
+QByteArrayView JournalRecordWriter::finish(bool opensCommand)
 {
-    char *header = m_bytes.data();
-    const uint32_t size = qToLittleEndian(uint32_t(m_bytes.size() - kRecordHeaderSize));
+    const qsizetype start = m_bytes.size() == kMarkSize ? 0 : kMarkSize;
+    char *header = m_bytes.data() + start;
+    const uint32_t size = qToLittleEndian(uint32_t(m_bytes.size() - start - kRecordHeaderSize));
     std::memcpy(header, &size, sizeof size);
     uint32_t crc = journalChecksum(QByteArrayView(header, 4));
-    crc = journalChecksum(QByteArrayView(m_bytes).sliced(kRecordHeaderSize), crc);
+    crc = journalChecksum(QByteArrayView(m_bytes).sliced(start + kRecordHeaderSize), crc);
     crc = qToLittleEndian(crc);
     std::memcpy(header + 4, &crc, sizeof crc);
-    return m_bytes;
+    return QByteArrayView(m_bytes).sliced(opensCommand ? 0 : start);
 }
 
 bool JournalPayloadReader::getU32(uint32_t &value)
@@ -250,7 +273,8 @@ bool JournalPayloadReader::getContent(IndexContent &content)
 JournalScanner::JournalScanner(QByteArrayView file) : m_file(file)
 {
     const QByteArrayView magic(JournalFormat::kMagic, JournalFormat::kMagicSize);
-    m_hasMagic = file.startsWith(magic);
+    m_hasMagic = file.startsWith(magic) ||
+                 file.startsWith(QByteArrayView(JournalFormat::kFirstMagic, magic.size()));
     if (m_hasMagic) {
         m_position = magic.size();
     } else {
@@ -285,6 +309,36 @@ bool JournalScanner::next(JournalRecord &record)
     record = {RecordType(uint8_t(body[0])), body.sliced(1)};
     m_position = qsizetype(recordEnd);
     return true;
+}
+
+bool JournalScanner::nextCommand(std::vector<JournalRecord> &command)
+{
+    command.clear();
+    bool open = false;
+    JournalRecord record;
+    while (next(record)) {
+        const bool mark =
+            record.type == RecordType::CommandBegun || record.type == RecordType::CommandEnded;
+        if (mark &&
+            (!record.payload.isEmpty() || open == (record.type == RecordType::CommandBegun))) {
+            markDamaged(); // a begin inside a command, an end outside one
+            break;
+        }
+        if (record.type == RecordType::CommandBegun) {
+            open = true;
+            continue;
+        }
+        if (record.type != RecordType::CommandEnded)
+            command.push_back(record);
+        else
+            open = false;
+        if (!open && !command.empty())
+            return true;
+    }
+    if (open && m_end == JournalEnd::Complete)
+        m_end = JournalEnd::TornTail;
+    command.clear();
+    return false;
 }
 
 // A bad record that reaches the end of the file, or is followed only by zero bytes (space

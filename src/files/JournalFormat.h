@@ -16,12 +16,18 @@
 // payload (u32), the CRC-32C of that size, type and payload (u32), the type (one byte) and the
 // payload; numbers are little-endian. The first record is the base: the index file's path,
 // the fingerprint of that file, and the whole content the journal starts from. Every later
-// record is one change of the index, in the order they were made.
+// record is one change of the index, in the order they were made. The changes of one command
+// (a replace of many cells, a paste, an undo) lie between the marks of its begin and its end;
+// a command without its end is left out. Journals of the first version have no such marks and
+// are read as well.
 namespace JournalFormat {
 
-inline constexpr char kMagic[] = "WPJRNL01";
+inline constexpr char kMagic[] = "WPJRNL02";
+inline constexpr char kFirstMagic[] = "WPJRNL01";
 inline constexpr qsizetype kMagicSize = sizeof(kMagic) - 1;
 inline constexpr qsizetype kRecordHeaderSize = 8;
+// A record with no payload: a command's begin or end.
+inline constexpr qsizetype kMarkSize = kRecordHeaderSize + 1;
 
 enum class RecordType : uint8_t {
     Base = 1,        // path, fingerprint, content
@@ -34,7 +40,12 @@ enum class RecordType : uint8_t {
     ColumnMoved,     // from, to
     ColumnTags,      // the tag of every column
     Block,           // row, column, content: the block's cells and the tags of its columns
+    CommandBegun,    // nothing: the changes up to CommandEnded are one command
+    CommandEnded,    // nothing
 };
+
+// The whole record of a command's end.
+QByteArrayView commandEndedRecord();
 
 } // namespace JournalFormat
 
@@ -60,10 +71,12 @@ public:
     void putTags(const int *tags, size_t count);
     void putFingerprint(const JournalFingerprint &fingerprint);
     void putContent(IndexKind kind, const std::vector<int> &tags, const CellTable &cells);
-    // The finished record, size and checksum filled in; valid until the next begin().
-    QByteArrayView finish();
+    // The finished record, size and checksum filled in, after the record of a command's
+    // begin when `opensCommand`; valid until the next begin().
+    QByteArrayView finish(bool opensCommand = false);
 
 private:
+    // The mark of a command's begin, then the record.
     QByteArray m_bytes;
 };
 
@@ -108,8 +121,14 @@ public:
     bool next(JournalRecord &record);
     // Why next() gave false.
     JournalEnd end() const { return m_end; }
+    // The records of the next whole command, or the next record made outside any command;
+    // false at the end of the sound ones. A command the journal does not end (the program
+    // stopped while making it) is left out as a torn tail.
+    bool nextCommand(std::vector<JournalRecord> &command);
     // Calls a sound record a fault after all (it is whole but makes no sense).
     void markDamaged() { m_end = JournalEnd::Damaged; }
+    // Bytes read up to the end of the last record or command given.
+    qsizetype position() const { return m_position; }
 
 private:
     JournalEnd badRecordAt(qsizetype position, qsizetype recordEnd) const;

@@ -12,6 +12,7 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/JournalFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JournalReplay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JournalFolder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FolderSync.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JournalSync.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Journal.cpp
 )

@@ -140,6 +140,18 @@ void IndexDocument::moveColumn(int from, int to)
     });
 }
 
+void IndexDocument::beginCommand(const QString &name)
+{
+    if (m_openCommands++ == 0)
+        emit commandBegun(name);
+}
+
+void IndexDocument::endCommand()
+{
+    if (m_openCommands > 0 && --m_openCommands == 0)
+        emit commandEnded();
+}
+
 void IndexDocument::setColumnTag(int column, int tag)
 {
     if (column >= 0 && column < columnCount())

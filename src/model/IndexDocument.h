@@ -16,6 +16,21 @@
 class IndexDocument : public QObject {
     Q_OBJECT
 public:
+    // Keeps a command open for as long as it lives.
+    class Command {
+    public:
+        explicit Command(IndexDocument &document, const QString &name = {}) : m_document(document)
+        {
+            document.beginCommand(name);
+        }
+        ~Command() { m_document.endCommand(); }
+        Command(const Command &) = delete;
+        Command &operator=(const Command &) = delete;
+
+    private:
+        IndexDocument &m_document;
+    };
+
     explicit IndexDocument(QObject *parent = nullptr);
 
     IndexKind kind() const { return m_kind; }
@@ -47,9 +62,20 @@ public:
     void moveColumn(int from, int to);
     void setColumnTag(int column, int tag);
 
+    // --- Commands ---
+    // The changes made from beginCommand() to its endCommand() are one command: those who
+    // follow the document keep them as one whole (one undo step, all or none of them in the
+    // journal). Brackets nest; only the outermost one is reported. `name` says, in Polish,
+    // what the command did, for the undo menu ("odzyskanie"); empty for most commands.
+    void beginCommand(const QString &name = {});
+    void endCommand();
+    bool isCommandOpen() const { return m_openCommands > 0; }
+
 signals:
     void aboutToChange(const IndexChange &change);
     void changed(const IndexChange &change);
+    void commandBegun(const QString &name);
+    void commandEnded();
 
 private:
     bool hasCell(int row, int column) const;
@@ -59,4 +85,5 @@ private:
     IndexKind m_kind = IndexKind::None;
     CellTable m_cells;
     std::vector<int> m_tags;
+    int m_openCommands = 0;
 };

@@ -25,37 +25,70 @@ UndoHistory::UndoHistory(IndexDocument &document, QObject *parent)
     : QObject(parent), m_document(document)
 {
     connect(&document, &IndexDocument::changed, this, &UndoHistory::documentChanged);
+    // Undo and redo make commands of their own, which are not steps.
+    connect(&document, &IndexDocument::commandBegun, this, [this](const QString &name) {
+        if (!m_applying)
+            m_openName = name;
+    });
+    connect(&document, &IndexDocument::commandEnded, this, [this] {
+        if (!m_applying)
+            closeStep();
+    });
 }
 
 UndoHistory::~UndoHistory() = default;
 
 void UndoHistory::beginStep()
 {
-    ++m_openSteps;
+    m_document.beginCommand();
 }
 
 void UndoHistory::endStep()
 {
-    if (m_openSteps == 0)
-        return;
-    if (--m_openSteps == 0)
-        closeStep();
+    m_document.endCommand();
+}
+
+bool UndoHistory::isStepOpen() const
+{
+    return m_document.isCommandOpen();
 }
 
 bool UndoHistory::canUndo() const
 {
-    return m_openSteps == 0 && m_done > 0;
+    return !isStepOpen() && m_done > 0;
 }
 
 bool UndoHistory::canRedo() const
 {
-    return m_openSteps == 0 && m_done < int(m_steps.size());
+    return !isStepOpen() && m_done < int(m_steps.size());
+}
+
+QString UndoHistory::undoName() const
+{
+    return m_done > 0 ? nameOf(m_done - 1) : QString();
+}
+
+QString UndoHistory::redoName() const
+{
+    return m_done < int(m_steps.size()) ? nameOf(m_done) : QString();
+}
+
+QString UndoHistory::nameOf(int step) const
+{
+    const auto found = m_stepNames.find(size_t(step));
+    return found == m_stepNames.end() ? QString() : found->second;
+}
+
+void UndoHistory::dropStepsFrom(size_t step)
+{
+    m_steps.resize(step);
+    m_stepNames.erase(m_stepNames.lower_bound(step), m_stepNames.end());
 }
 
 void UndoHistory::clear()
 {
     m_records.clear();
-    m_steps.clear();
+    dropStepsFrom(0);
     m_done = 0;
     m_stepHasRecords = false;
     m_lastPlace = {};
@@ -108,6 +141,8 @@ void UndoHistory::record(Record change)
 {
     if (!m_stepHasRecords) {
         truncateRedo();
+        if (!m_openName.isEmpty())
+            m_stepNames[m_steps.size()] = m_openName;
         m_steps.push_back(uint32_t(m_records.size()));
         m_stepHasRecords = true;
     } else if (change.type == IndexChange::Type::Cell) {
@@ -121,7 +156,7 @@ void UndoHistory::record(Record change)
         }
     }
     m_records.push_back(std::move(change));
-    if (m_openSteps == 0)
+    if (!isStepOpen())
         closeStep();
 }
 
@@ -130,11 +165,12 @@ void UndoHistory::truncateRedo()
     if (m_done == int(m_steps.size()))
         return;
     m_records.erase(m_records.begin() + m_steps[size_t(m_done)], m_records.end());
-    m_steps.resize(size_t(m_done));
+    dropStepsFrom(size_t(m_done));
 }
 
 void UndoHistory::closeStep()
 {
+    m_openName.clear();
     if (!m_stepHasRecords)
         return;
     m_stepHasRecords = false;
@@ -146,10 +182,10 @@ void UndoHistory::closeStep()
                                    }),
                     m_records.end());
     if (first == m_records.end()) {
-        m_steps.pop_back();
+        dropStepsFrom(m_steps.size() - 1);
     } else if (cancelsAppendedRows()) {
         m_records.erase(m_records.begin() + m_steps[m_steps.size() - 2], m_records.end());
-        m_steps.resize(m_steps.size() - 2);
+        dropStepsFrom(m_steps.size() - 2);
     }
     m_done = int(m_steps.size());
     emit stateChanged();
@@ -185,6 +221,7 @@ bool UndoHistory::undo()
     const int step = m_done - 1;
     {
         const QScopedValueRollback applying(m_applying, true);
+        const IndexDocument::Command command(m_document);
         const size_t first = m_steps[size_t(step)];
         const size_t end = stepEnd(step);
         const std::vector<bool> vanishing = vanishWithInsertedRows(first, end);
@@ -205,6 +242,7 @@ bool UndoHistory::redo()
     const int step = m_done;
     {
         const QScopedValueRollback applying(m_applying, true);
+        const IndexDocument::Command command(m_document);
         const size_t first = m_steps[size_t(step)];
         for (size_t i = first, end = stepEnd(step); i < end; ++i)
             apply(m_records[i], true);

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,13 +15,15 @@
 class IndexDocument;
 
 // The undo and redo history of the open index, kept from the document's change reports.
-// A change made while a step is open joins that step; a change made outside any step is a
-// step of its own. Undo and redo make their changes through the document, so that everyone
-// who follows its reports sees them. Rows and columns are the document's, counted from 0.
+// A step is one command of the document: a change made while a command is open joins its
+// step; a change made outside any command is a step of its own. Undo and redo make their changes
+// through the document, so that everyone who follows its reports sees them. Rows and columns are
+// the document's, counted from 0.
 class UndoHistory : public QObject {
     Q_OBJECT
 public:
-    // Keeps a step open for as long as it lives; steps nest, the outermost one counts.
+    // Keeps a step (a command of the document) open for as long as it lives; steps nest, the
+    // outermost one counts.
     class Step {
     public:
         explicit Step(UndoHistory &history) : m_history(&history) { history.beginStep(); }
@@ -50,7 +53,7 @@ public:
 
     void beginStep();
     void endStep();
-    bool isStepOpen() const { return m_openSteps > 0; }
+    bool isStepOpen() const;
 
     // Refused (false) while a step is open or when there is nothing to undo or redo.
     bool canUndo() const;
@@ -58,6 +61,10 @@ public:
     bool undo();
     bool redo();
     void clear();
+
+    // The name of the step undo or redo would take (its command's), empty when it has none.
+    QString undoName() const;
+    QString redoName() const;
 
     // Where the step last undone or redone took place.
     Place lastPlace() const { return m_lastPlace; }
@@ -95,13 +102,17 @@ private:
     void apply(const Record &change, bool forward);
     Place placeOf(int step) const;
     void truncateRedo();
+    QString nameOf(int step) const;
+    // Forgets the steps from `step` on, keeping their records.
+    void dropStepsFrom(size_t step);
 
     IndexDocument &m_document;
     // Records of all steps in order; a step is the records from its start to the next one's.
     std::vector<Record> m_records;
-    std::vector<uint32_t> m_steps; // index of each step's first record
-    int m_done = 0;                // steps that are done; those after them can be redone
-    int m_openSteps = 0;
+    std::vector<uint32_t> m_steps;         // index of each step's first record
+    std::map<size_t, QString> m_stepNames; // of the steps whose command has a name
+    int m_done = 0;                        // steps that are done; those after them can be redone
+    QString m_openName;
     bool m_stepHasRecords = false;
     bool m_applying = false;
     Place m_lastPlace;

@@ -46,12 +46,14 @@ inline void fillBirths(IndexDocument &document, int rows)
     document.replaceContent(IndexKind::Births, std::move(cells), tags);
 }
 
-// A document whose every reported change goes to its journal.
+// A document whose every reported change and command goes to its journal.
 struct JournaledDocument {
     explicit JournaledDocument(const QString &folder) : journal(folder)
     {
         QObject::connect(&document, &IndexDocument::changed, &journal,
                          [this](const IndexChange &change) { journal.record(change, document); });
+        QObject::connect(&document, &IndexDocument::commandBegun, &journal, &Journal::beginCommand);
+        QObject::connect(&document, &IndexDocument::commandEnded, &journal, &Journal::endCommand);
     }
     IndexDocument document;
     Journal journal;

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -65,6 +66,10 @@ private slots:
     void nothingToRecoverIsLeftOutAndRemoved();
     void discardedJournalsLast30Days();
     void namesCarryThePath();
+    void lockWithoutItsJournalIsRemoved();
+    void journalEndingAsTheFileOnDiskIsRetired();
+    void laterSaveRetiresOlderJournalsOfTheIndex();
+    void journalThatCannotBeLockedIsUnusable();
 };
 
 void TstJournalFolder::runningCopyKeepsItsJournal()
@@ -218,6 +223,114 @@ void TstJournalFolder::namesCarryThePath()
     const QString shortened = newJournalFileName(deep);
     QVERIFY2(shortened.toUtf8().size() + 40 < 255, qPrintable(shortened)); // room to discard
     QVERIFY(shortened.contains("parafia.b.csv"));
+}
+
+void TstJournalFolder::lockWithoutItsJournalIsRemoved()
+{
+    QTemporaryDir folder;
+    const QString journals = folder.filePath("dzienniki");
+    QProcess copy;
+    copy.start(QCoreApplication::applicationFilePath(),
+               {kWriteAndWait, journals, folder.filePath("parafia.b.csv")});
+    QVERIFY(copy.waitForStarted());
+    QTRY_VERIFY(copy.canReadLine());
+    const QStringList names = QDir(journals).entryList({"*.journal"});
+    QCOMPARE(names.size(), 1);
+    const QString lock = journals + "/" + names[0] + ".lock";
+    QVERIFY(QFile::exists(lock));
+    QVERIFY(QFile::remove(journals + "/" + names[0]));
+
+    // A running copy's lock stays, even without its journal; once the copy is gone, it goes.
+    removeExpiredJournals(journals);
+    QVERIFY(QFile::exists(lock));
+    copy.kill();
+    QVERIFY(copy.waitForFinished());
+    removeExpiredJournals(journals);
+    QVERIFY2(QDir(journals).isEmpty(), qPrintable(QDir(journals).entryList().join(' ')));
+}
+
+void TstJournalFolder::journalEndingAsTheFileOnDiskIsRetired()
+{
+    QTemporaryDir folder;
+    const QString journals = folder.filePath("dzienniki");
+    const QString saved = folder.filePath("zapisany.b.csv");
+    const QString unsaved = folder.filePath("niezapisany.b.csv");
+    for (const QString &index : {saved, unsaved}) {
+        // The program stops after a save replaced the file, before the journal began again;
+        // or before the last change was saved.
+        JournaledDocument journaled(journals);
+        fillBirths(journaled.document, 2);
+        writeFile(index, savedBytes(journaled.document));
+        journaled.journal.start(index, journaled.document,
+                                JournalFingerprint::ofBytes(savedBytes(journaled.document)));
+        journaled.document.setCell(0, 4, "Kowalski");
+        journaled.document.insertRows(2, 1);
+        journaled.document.setCell(2, 0, "3");
+        writeFile(index, savedBytes(journaled.document));
+        if (index == unsaved)
+            journaled.document.setCell(1, 4, "Zieliński");
+    }
+    removeExpiredJournals(journals);
+    const std::vector<RecoverableJournal> found = recoverableJournals(journals);
+    QCOMPARE(found.size(), size_t(1));
+    QCOMPARE(found[0].indexPath, unsaved);
+    QCOMPARE(QDir(journals).entryList(QDir::Files).size(), 1);
+}
+
+void TstJournalFolder::laterSaveRetiresOlderJournalsOfTheIndex()
+{
+    QTemporaryDir folder;
+    const QString journals = folder.filePath("dzienniki");
+    const QString index = folder.filePath("parafia.b.csv");
+    const QString other = folder.filePath("inna.b.csv");
+    leaveJournal(journals, index, nullptr, 2);
+    leaveJournal(journals, other, nullptr, 2);
+    {
+        JournaledDocument discarded(journals);
+        fillBirths(discarded.document, 2);
+        discarded.journal.start(index, discarded.document, JournalFingerprint::absent());
+        discarded.document.setCell(0, 4, "Nowak");
+        discarded.journal.discard();
+    }
+    QTest::qWait(20); // file times a step apart
+    JournaledDocument open(journals);
+    fillBirths(open.document, 2);
+    open.journal.start(index, open.document, JournalFingerprint::absent());
+    QTest::qWait(20);
+    leaveJournal(journals, index, nullptr, 1); // left after the open one began
+
+    retireSupersededJournals(journals, index, open.journal.startedAt());
+    // The older unclosed one of this index goes; the open one, the newer one, the one of
+    // another index and the one closed unsaved stay.
+    QCOMPARE(QDir(journals).entryList({"*.journal"}).size(), 3);
+    QVERIFY(QFile::exists(open.journal.filePath()));
+    std::vector<qint64> changes;
+    for (const RecoverableJournal &found : recoverableJournals(journals))
+        if (found.indexPath == index)
+            changes.push_back(found.discarded ? -found.changes : found.changes);
+    std::sort(changes.begin(), changes.end());
+    QCOMPARE(changes, (std::vector<qint64>{-1, 1}));
+}
+
+void TstJournalFolder::journalThatCannotBeLockedIsUnusable()
+{
+    // No lock can be made beside a journal whose name leaves no room for the lock's suffix,
+    // as none can in a folder that cannot be written.
+    QTemporaryDir folder;
+    const QString journals = folder.filePath("dzienniki");
+    leaveJournal(journals, folder.filePath("parafia.b.csv"), nullptr, 2);
+    const QString left = QDir(journals).entryList({"*.journal"}).value(0);
+    const QString longName = QString(255 - 8, u'a') + ".journal";
+    QVERIFY(QFile::rename(journals + "/" + left, journals + "/" + longName));
+    QVERIFY(recoverableJournals(journals).empty());
+    const QStringList reasons = unusableJournals(journals);
+    QCOMPARE(reasons.size(), 1);
+    QVERIFY2(reasons[0].contains(QDir::toNativeSeparators(journals)), qPrintable(reasons[0]));
+    removeExpiredJournals(journals);
+    QVERIFY(QFile::exists(journals + "/" + longName));
+
+    QVERIFY(QFile::rename(journals + "/" + longName, journals + "/" + left));
+    QVERIFY(unusableJournals(journals).isEmpty());
 }
 
 int main(int argc, char **argv)

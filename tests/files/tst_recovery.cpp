@@ -51,8 +51,13 @@ struct Sessions {
         Catalogue::resetToDefaults();
         form = startWindow(prompter);
     }
-    // The program dies: the window goes without being closed, its journal left unclosed.
-    void kill() { form.reset(); }
+    // The program dies, once the event loop has run after the last key: the window goes
+    // without being closed, its journal left unclosed.
+    void kill()
+    {
+        QCoreApplication::sendPostedEvents();
+        form.reset();
+    }
     // Closes the window answering "Czy zapisać indeks przed wyjściem?".
     void closeAnswering(Button answer)
     {
@@ -132,6 +137,11 @@ private slots:
     void openingAFileWithAnUnclosedJournalOffersItFirst_data();
     void openingAFileWithAnUnclosedJournalOffersItFirst();
     void fullDiskToldOnceAndRetriedAtSave();
+    void recoveryIsOneStepToUndo_data();
+    void recoveryIsOneStepToUndo();
+    void recoveredJournalKeepsItsCountAndTime();
+    void oldJournalStaysUntilTheNewOneRecordsThenASaveRetiresIt();
+    void recoverChangesTellsOfAJournalItCannotUse();
 };
 
 void TestRecovery::startOffersTheJournalOfAKilledProgram_data()
@@ -175,13 +185,13 @@ void TestRecovery::startOffersTheJournalOfAKilledProgram()
     const ScriptedPrompter::Question asked = run.prompter.questions.value(0);
     QCOMPARE(asked.caption, QStringLiteral("Odzyskiwanie"));
     QCOMPARE(asked.buttons, Prompter::Buttons::YesNo);
-    QCOMPARE(asked.defaultButton, Button::Yes);
+    // A file written after the journal's last change may hold newer work: No is proposed.
+    QCOMPARE(asked.defaultButton, opened ? Button::No : Button::Yes);
     QVERIFY2(asked.text.contains(QStringLiteral("„%1”").arg(nativePath(file))),
              qPrintable(asked.text));
     QVERIFY2(asked.text.contains(QStringLiteral("Ostatnia zmiana: ")), qPrintable(asked.text));
     QVERIFY2(asked.text.contains(QStringLiteral("Liczba zmian: ")), qPrintable(asked.text));
-    QCOMPARE(asked.text.contains(QStringLiteral("Plik na dysku zmienił się od tego czasu.")),
-             opened);
+    QCOMPARE(asked.text.contains(QStringLiteral("Plik na dysku jest nowszy niż dziennik")), opened);
 
     if (!recover) {
         QCOMPARE(run.form->document().kind(), IndexKind::None);
@@ -375,6 +385,143 @@ void TestRecovery::fullDiskToldOnceAndRetriedAtSave()
     run.start();
     QCOMPARE(run.prompter.questions.size(), 3);
     QCOMPARE(run.savedNow(), typed);
+}
+
+void TestRecovery::recoveryIsOneStepToUndo_data()
+{
+    QTest::addColumn<bool>("opened"); // an index opened from a file, else a new one
+    QTest::newRow("opened file") << true;
+    QTest::newRow("new index, never saved") << false;
+}
+
+void TestRecovery::recoveryIsOneStepToUndo()
+{
+    QFETCH(bool, opened);
+    Sessions run;
+    const QString file = run.path(QStringLiteral("parafia.b.csv"));
+    if (opened)
+        writeBytes(file, headerOf(IndexKind::Births) + "\r\n1;1850;3;;Anna;;;;;;;;;;;;;57;\r\n");
+    run.start();
+    if (opened)
+        run.open(QStringLiteral("parafia.b.csv"));
+    else
+        run.newBirths(QStringLiteral("parafia.b.csv"));
+    const QByteArray before = run.savedNow();
+    run.typeRows();
+    const QByteArray typed = run.savedNow();
+    run.kill();
+
+    run.prompter.answer(Button::Yes);
+    run.prompter.answer(Button::Ok);
+    run.start();
+    QVERIFY(run.prompter.allConsumed());
+    QCOMPARE(run.savedNow(), typed);
+    auto *undo = run.form->findChild<QAction *>(QStringLiteral("undo"));
+    auto *redo = run.form->findChild<QAction *>(QStringLiteral("redo"));
+    QCOMPARE(undo->text(), QStringLiteral("Cofnij odzyskanie"));
+    run.grid().setFocus();
+    QTest::keyClick(&run.grid(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(run.savedNow(), before);
+    QCOMPARE(undo->text(), QStringLiteral("Cofnij"));
+    QCOMPARE(redo->text(), QStringLiteral("Ponów odzyskanie"));
+    QTest::keyClick(&run.grid(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(run.savedNow(), typed);
+}
+
+void TestRecovery::recoveredJournalKeepsItsCountAndTime()
+{
+    Sessions run;
+    const QString file = run.path(QStringLiteral("parafia.b.csv"));
+    writeBytes(file, headerOf(IndexKind::Births) + "\r\n1;1850;3;;Anna;;;;;;;;;;;;;57;\r\n");
+    run.start();
+    run.open(QStringLiteral("parafia.b.csv"));
+    run.typeRows();
+    const QByteArray typed = run.savedNow();
+    run.kill();
+    QTest::qWait(1100); // the recovery a second after the last change, shown in seconds
+    run.prompter.answer(Button::Yes);
+    run.prompter.answer(Button::Ok);
+    run.start();
+    // Killed again with nothing typed since the recovery.
+    run.kill();
+    run.prompter.answer(Button::Yes);
+    run.prompter.answer(Button::Ok);
+    run.start();
+    QVERIFY(run.prompter.allConsumed());
+    const QString first = run.prompter.questions.value(0).text;
+    const QString second = run.prompter.questions.value(2).text;
+    const auto line = [](const QString &text, const QString &start) {
+        const QStringList lines = text.split(u'\r');
+        const auto found = std::find_if(lines.begin(), lines.end(),
+                                        [&](const QString &l) { return l.startsWith(start); });
+        return found == lines.end() ? QString() : *found;
+    };
+    QCOMPARE(line(second, "Ostatnia zmiana: "), line(first, "Ostatnia zmiana: "));
+    QVERIFY2(!line(second, "Liczba zmian: ").isEmpty(), qPrintable(second));
+    QVERIFY2(line(second, "Liczba zmian: ") != "Liczba zmian: 0", qPrintable(second));
+    QVERIFY2(!second.contains("Plik"), qPrintable(second));
+    QCOMPARE(run.prompter.questions.value(2).defaultButton, Button::Yes);
+    QCOMPARE(run.savedNow(), typed);
+}
+
+void TestRecovery::oldJournalStaysUntilTheNewOneRecordsThenASaveRetiresIt()
+{
+    Sessions run;
+    run.start();
+    run.newBirths(QStringLiteral("a.b.csv"));
+    run.typeRows();
+    const QByteArray typed = run.savedNow();
+    run.kill();
+    const QStringList left = run.journalFiles();
+    QCOMPARE(left.size(), 1);
+
+    // The disk fills up while the recovery starts the new journal: there is room for its
+    // lock, not for the index in it.
+    run.prompter.answer(Button::Yes);
+    run.prompter.answer(Button::Ok); // what came back
+    run.prompter.answer(Button::Ok); // the journal cannot be written
+    {
+        FileSizeLimit full(200);
+        run.start();
+        QTRY_VERIFY(run.prompter.allConsumed());
+    }
+    QCOMPARE(run.savedNow(), typed);
+    QVERIFY2(run.prompter.questions.value(1).text.contains("zostaje"),
+             qPrintable(run.prompter.questions.value(1).text));
+    QVERIFY(run.journalFiles().contains(left[0]));
+
+    // Typed, saved and closed: the old journal holds nothing the file lacks and is not
+    // offered again.
+    run.typeInto(QStringLiteral("nazwisko (org)"), 2, QStringLiteral("Nowak"));
+    run.save();
+    QVERIFY(!run.journalFiles().contains(left[0]));
+    run.closeAnswering(Button::No);
+    const qsizetype asked = run.prompter.questions.size();
+    run.start();
+    QCOMPARE(run.prompter.questions.size(), asked);
+    QVERIFY(run.journalFiles().isEmpty());
+}
+
+void TestRecovery::recoverChangesTellsOfAJournalItCannotUse()
+{
+    Sessions run;
+    run.start();
+    run.newBirths(QStringLiteral("a.b.csv"));
+    run.typeRows();
+    run.kill();
+    // No lock can be made for it (as in a folder that cannot be written).
+    const QString folder = defaultJournalFolder();
+    const QString left = run.journalFiles().value(0);
+    QVERIFY(QFile::rename(folder + "/" + left, folder + "/" + QString(255 - 8, u'a') + ".journal"));
+    run.start();
+    QCOMPARE(run.prompter.questions.size(), 0);
+    run.prompter.answer(Button::Ok);
+    run.trigger("recoverChanges");
+    QVERIFY(run.prompter.allConsumed());
+    const QString told = run.prompter.questions.value(0).text;
+    QVERIFY2(told.startsWith(QStringLiteral("Dziennik jest, ale nie można go użyć: ")),
+             qPrintable(told));
+    QVERIFY2(told.contains(nativePath(folder)), qPrintable(told));
 }
 
 QTEST_MAIN(TestRecovery)

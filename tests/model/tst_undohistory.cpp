@@ -73,6 +73,7 @@ private slots:
     void undoAndRedoGoThroughTheDocument();
     void otherIndexOrColumnsClearIt();
     void typedCellsAreSmall();
+    void stepIsADocumentCommandAndKeepsItsName();
 };
 
 void TestUndoHistory::undoesAndRedoesWholeSteps_data()
@@ -252,6 +253,48 @@ void TestUndoHistory::typedCellsAreSmall()
     QCOMPARE(history.undoCount(), 10000);
     QVERIFY2(history.memoryBytes() <= 2 * 1024 * 1024,
              qPrintable(QString::number(history.memoryBytes())));
+}
+
+void TestUndoHistory::stepIsADocumentCommandAndKeepsItsName()
+{
+    IndexDocument document;
+    document.replaceContent(IndexKind::Births, tableOf(kStart, kColumns), {});
+    UndoHistory history(document);
+    QSignalSpy begun(&document, &IndexDocument::commandBegun);
+    QSignalSpy ended(&document, &IndexDocument::commandEnded);
+    {
+        // A command named by whoever makes it is one step under that name; the steps nested
+        // in it are its own.
+        const IndexDocument::Command recovery(document, QStringLiteral("odzyskanie"));
+        run(document, history, {"set 0 0 x", "{", "ins 3 1", "set 3 0 y", "}", "set 1 1 z"});
+        QVERIFY(history.isStepOpen());
+    }
+    QCOMPARE(begun.count(), 1);
+    QCOMPARE(begun[0][0].toString(), "odzyskanie");
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(history.undoCount(), 1);
+    QCOMPARE(history.undoName(), "odzyskanie");
+    run(document, history, {"set 0 2 w"});
+    QCOMPARE(history.undoName(), QString());
+
+    // Undo and redo are commands of the document too, but make no step.
+    begun.clear();
+    QVERIFY(history.undo());
+    QVERIFY(history.undo());
+    QCOMPARE(begun.count(), 2);
+    QCOMPARE(textOf(document), kStart);
+    QCOMPARE(history.redoName(), "odzyskanie");
+    QVERIFY(history.redo());
+    QCOMPARE(history.undoName(), "odzyskanie");
+    QCOMPARE(textOf(document), "x,b,c/d,z,f/g,h,i/y,,");
+    // A new change drops the named step that could be redone, with its name.
+    run(document, history, {"set 0 0 q"});
+    QVERIFY(history.undo());
+    QCOMPARE(history.undoName(), "odzyskanie");
+    QVERIFY(history.undo());
+    run(document, history, {"set 2 2 r"});
+    QCOMPARE(history.redoName(), QString());
+    QCOMPARE(history.undoName(), QString());
 }
 
 QTEST_GUILESS_MAIN(TestUndoHistory)

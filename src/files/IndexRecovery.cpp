@@ -244,8 +244,8 @@ bool IndexRecovery::recover(const RecoverableJournal &found)
         m_journal.dateLastChange(found.lastChange);
         removeJournal(found.journalPath);
     } else {
-        told += QStringLiteral(" Dziennik, z którego odzyskano zmiany, zostaje, dopóki indeks "
-                               "nie zostanie zapisany.");
+        told += QStringLiteral(" Dziennik, z którego odzyskano zmiany, zostaje na dysku, bo "
+                               "nowego dziennika nie udało się zacząć.");
     }
     tell(kCaption, told);
     return true;
@@ -261,6 +261,7 @@ bool IndexRecovery::openStartOf(const JournalReplay &replay, QByteArrayView jour
         if (loaded && loaded->kind == replay.content.kind)
             return m_lifecycle.openBytes(replay.indexPath, std::move(*onDisk));
     }
+    // Sound: the replay read it.
     JournalScanner scanner(journal);
     const std::optional<JournalBase> base = readJournalBase(scanner);
     QByteArray bytes = savedIndexBytes(base->content.kind, base->content.tags, base->content.cells);

@@ -2,6 +2,7 @@
 // index file changed on disk since, discarded journals kept 30 days, and the names.
 #include "JournalFixture.h"
 
+#include "files/FolderSync.h"
 #include "files/JournalFolder.h"
 
 #include <QCoreApplication>
@@ -70,6 +71,7 @@ private slots:
     void journalEndingAsTheFileOnDiskIsRetired();
     void laterSaveRetiresOlderJournalsOfTheIndex();
     void journalThatCannotBeLockedIsUnusable();
+    void folderOfAPathIsSynced();
 };
 
 void TstJournalFolder::runningCopyKeepsItsJournal()
@@ -331,6 +333,13 @@ void TstJournalFolder::journalThatCannotBeLockedIsUnusable()
 
     QVERIFY(QFile::rename(journals + "/" + longName, journals + "/" + left));
     QVERIFY(unusableJournals(journals).isEmpty());
+}
+
+void TstJournalFolder::folderOfAPathIsSynced()
+{
+    QTemporaryDir folder;
+    QVERIFY(syncFolderOf(folder.filePath("dziennik.journal"))); // the name need not exist yet
+    QVERIFY(!syncFolderOf(folder.filePath("brak/dziennik.journal")));
 }
 
 int main(int argc, char **argv)

@@ -486,7 +486,7 @@ void TestRecovery::oldJournalStaysUntilTheNewOneRecordsThenASaveRetiresIt()
         QTRY_VERIFY(run.prompter.allConsumed());
     }
     QCOMPARE(run.savedNow(), typed);
-    QVERIFY2(run.prompter.questions.value(1).text.contains("zostaje"),
+    QVERIFY2(run.prompter.questions.value(1).text.contains("zostaje na dysku"),
              qPrintable(run.prompter.questions.value(1).text));
     QVERIFY(run.journalFiles().contains(left[0]));
 

@@ -286,8 +286,7 @@ bool IndexLifecycle::saveIndexAs()
     // The journal, the title, the session and the recent list follow the new name.
     m_fileName = chosen;
     emit fileNameChanged(m_fileName);
-    emit indexSaved(written);
-    emit indexStarted(written);
+    emit indexSavedAs(written);
     return true;
 }
 

@@ -70,10 +70,12 @@ signals:
     // A new or opened index begins from what `file` describes: the bytes it was read from,
     // or the file under its name as it stood when a new index was made.
     void indexStarted(const JournalFingerprint &file);
-    // The open index was written: `file` describes the bytes saved. After "Zapisz indeks
-    // jako..." the open index goes on under the new name: fileNameChanged, then indexSaved,
-    // then indexStarted from the bytes saved there.
+    // The open index was written: `file` describes the bytes saved.
     void indexSaved(const JournalFingerprint &file);
+    // "Zapisz indeks jako...": the open index was written under a new name, fileName() (told
+    // by fileNameChanged just before), and belongs to it from now on; `file` describes the
+    // bytes saved there. Nothing is left unsaved under the old name.
+    void indexSavedAs(const JournalFingerprint &file);
 
 private:
     bool offerToSave(const QString &caption, const QString &text); // false: stop the command

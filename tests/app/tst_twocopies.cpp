@@ -35,7 +35,7 @@ public:
     {
         m_process.start(QCoreApplication::applicationFilePath(),
                         {QStringLiteral("--hold"), index, journalFolder});
-        while (m_process.waitForReadyRead(30000) && !m_told.contains('\n'))
+        while (!m_told.contains('\n') && m_process.waitForReadyRead(30000))
             m_told += m_process.readAll();
     }
     ~OtherCopy() { end(); }

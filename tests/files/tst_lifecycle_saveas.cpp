@@ -18,12 +18,13 @@ QString journalPrefix(const QString &indexPath)
     return name.left(name.lastIndexOf(u'~') + 1);
 }
 
-// Journals in the folder that belong to the index.
-int journalsOf(const QString &indexPath)
+// Journals of the index that a running copy writes, or that a next start would offer as
+// left unclosed.
+int openJournalsOf(const QString &indexPath)
 {
     int found = 0;
     for (const QString &name : QDir(defaultJournalFolder()).entryList(QDir::Files))
-        if (name.startsWith(journalPrefix(indexPath)) && !name.endsWith(QStringLiteral(".lock")))
+        if (name.startsWith(journalPrefix(indexPath)) && name.endsWith(QStringLiteral(".journal")))
             ++found;
     return found;
 }
@@ -81,8 +82,9 @@ private slots:
                     .fileName()
                     .startsWith(journalPrefix(now)));
         QVERIFY(w.form.recovery().journal().isRecording());
-        // Everything of the old name is saved: no journal of it is left to offer.
-        QCOMPARE(journalsOf(old), 0);
+        // The old name's journal is no longer written, nor offered as left unclosed.
+        QCOMPARE(openJournalsOf(old), 0);
+        QCOMPARE(openJournalsOf(now), 1);
 
         // The next change and save go to the new file only.
         document.setCell(0, document.columnWithTag(Catalogue::kYear), "1852");

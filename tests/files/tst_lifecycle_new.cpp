@@ -5,6 +5,8 @@
 
 #include <QHeaderView>
 
+#include <sys/stat.h>
+
 class TestLifecycleNew : public QObject {
     Q_OBJECT
 private slots:
@@ -167,6 +169,46 @@ private slots:
         QCOMPARE(w.form.lifecycle().fileName(),
                  answer == Prompter::Button::Yes ? existing : QString());
         QCOMPARE(fileBytes(existing), headerOf(IndexKind::Marriages) + "\r\n");
+    }
+
+    // A folder or a FIFO named in the dialog is refused at once, naming it; the open index
+    // stays as it was.
+    void notAFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << "folder.b.csv"
+                                << "folder";
+        QTest::newRow("FIFO") << "kolejka.b.csv"
+                              << "FIFO";
+    }
+    void notAFileIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        LifecycleWindow w;
+        QVERIFY(QDir(w.dir.path()).mkdir(QStringLiteral("folder.b.csv")));
+        QCOMPARE(
+            ::mkfifo(QFile::encodeName(w.path(QStringLiteral("kolejka.b.csv"))).constData(), 0600),
+            0);
+        w.newIndex(IndexKind::Marriages, QStringLiteral("stary.m.csv"));
+        w.fillCells();
+        const GridSnapshot before = snapshot(w.grid());
+        w.prompter.answer(Prompter::Button::No);
+        w.prompter.answerFile(w.path(name));
+        w.prompter.answer(Prompter::Button::Ok);
+
+        w.trigger("newBirthsIndex");
+
+        QVERIFY(w.prompter.allConsumed());
+        QCOMPARE(w.prompter.questions.size(), 2); // the save question, then the refusal
+        const ScriptedPrompter::Question &told = w.prompter.questions.last();
+        QCOMPARE(told.caption, QStringLiteral("Błąd zapisu"));
+        QVERIFY2(told.text.contains(u'„' + w.path(name) + u'”') && told.text.contains(reason),
+                 qPrintable(told.text));
+        QCOMPARE(snapshot(w.grid()), before);
+        QCOMPARE(w.form.document().kind(), IndexKind::Marriages);
+        QCOMPARE(w.form.lifecycle().fileName(), w.path(QStringLiteral("stary.m.csv")));
     }
 
     void cancellingTheDialogChangesNothing()

@@ -6,6 +6,7 @@
 #include "files/IndexRecovery.h"
 #include "files/JournalFolder.h"
 #include "model/IndexDocument.h"
+#include "model/SessionStore.h"
 
 #include <QMenu>
 
@@ -92,6 +93,11 @@ private slots:
         QVERIFY(fileBytes(now).contains(";1852;"));
         QCOMPARE(fileBytes(old), oldBytes);
         QVERIFY(w.prompter.questions.isEmpty());
+
+        // The session remembers the new name as the last index.
+        w.prompter.answer(Prompter::Button::No);
+        QVERIFY(w.form.close());
+        QCOMPARE(loadSession().lastIndex, now);
     }
 
     // The births backup rule holds for the file replaced; cancelling changes nothing.

@@ -54,6 +54,7 @@ MainWindow::MainWindow(Prompter &prompter, QWidget *parent)
     m_typing = new TypingRules(
         *m_grid, m_configuration, [this] { return m_viewer->selectedScanName(); }, this);
     m_lifecycle = new IndexLifecycle(*m_grid, m_configuration, m_prompter, this);
+    m_lifecycle->setJournalFolder(defaultJournalFolder());
     m_edit = new EditCommands(*m_grid, *m_typing, m_prompter, this);
     m_recovery =
         new IndexRecovery(m_document, *m_lifecycle, m_prompter, defaultJournalFolder(), this);
@@ -142,14 +143,21 @@ void MainWindow::buildMenus()
     indexes->addSeparator();
     item(indexes, QStringLiteral("Odzyskaj zmiany..."), "recoverChanges",
          [this] { m_recovery->recoverChosen(); });
-    item(indexes, QStringLiteral("Otwórz indeks"), "openIndex",
-         [this] { m_lifecycle->openIndex(); });
-    QAction *save = item(indexes, QStringLiteral("Zapisz indeks"), "saveIndex",
-                         [this] { m_lifecycle->saveIndex(); });
-    // On the window itself, so Ctrl+S works wherever the focus is, the cell editor included.
-    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    save->setShortcutContext(Qt::WindowShortcut);
-    addAction(save);
+    // On the window itself, so that their keys work wherever the focus is, the cell editor
+    // included.
+    const auto windowKey = [&](QMenu *menu, const QString &text, const char *name,
+                               QKeySequence keys, auto command) {
+        QAction *action = item(menu, text, name, command);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    };
+    windowKey(indexes, QStringLiteral("Otwórz indeks"), "openIndex", Qt::CTRL | Qt::Key_O,
+              [this] { m_lifecycle->openIndex(); });
+    windowKey(indexes, QStringLiteral("Zapisz indeks"), "saveIndex", Qt::CTRL | Qt::Key_S,
+              [this] { m_lifecycle->saveIndex(); });
+    windowKey(indexes, QStringLiteral("Zapisz indeks jako..."), "saveIndexAs",
+              Qt::CTRL | Qt::SHIFT | Qt::Key_S, [this] { m_lifecycle->saveIndexAs(); });
     QMenu *recent = indexes->addMenu(QStringLiteral("Ostatnio otwierane"));
     recent->setObjectName(QStringLiteral("recentIndexes"));
     m_recent = new RecentIndexesMenu(*recent, *m_lifecycle, m_prompter);
@@ -168,14 +176,6 @@ void MainWindow::buildMenus()
     edit->setObjectName(QStringLiteral("editMenu"));
     m_edit->fillMenu(*edit);
     edit->addSeparator();
-    // Their keys work anywhere in the window, the find bar included.
-    const auto windowKey = [&](QMenu *menu, const QString &text, const char *name,
-                               QKeySequence keys, auto command) {
-        QAction *action = item(menu, text, name, command);
-        action->setShortcut(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-    };
     const auto findKey = [&](const QString &text, const char *name, QKeySequence keys,
                              auto command) { windowKey(edit, text, name, keys, command); };
     findKey(QStringLiteral("Znajdź..."), "find", Qt::CTRL | Qt::Key_F,
@@ -252,6 +252,8 @@ void MainWindow::connectSubsystems()
     connect(&m_document, &IndexDocument::changed, m_recovery, &IndexRecovery::record);
     connect(m_lifecycle, &IndexLifecycle::indexStarted, m_recovery, &IndexRecovery::indexStarted);
     connect(m_lifecycle, &IndexLifecycle::indexSaved, m_recovery, &IndexRecovery::indexSaved);
+    // The journal goes on under the new name, from the bytes saved there.
+    connect(m_lifecycle, &IndexLifecycle::indexSavedAs, m_recovery, &IndexRecovery::indexStarted);
     connect(m_lifecycle, &IndexLifecycle::indexClosing, m_recovery, &IndexRecovery::indexClosing);
     m_lifecycle->setOpenGuard(
         [this](const QString &fileName) { return m_recovery->offerBeforeOpening(fileName); });

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -20,6 +21,8 @@ QMessageBox::StandardButton standardButton(Prompter::Button button)
         return QMessageBox::Retry;
     case Prompter::Button::Cancel:
         return QMessageBox::Cancel;
+    case Prompter::Button::Replace:
+        return QMessageBox::Save;
     case Prompter::Button::Ok:
         break;
     }
@@ -49,6 +52,12 @@ Prompter::Button QtPrompter::ask(const QString &caption, const QString &text, Bu
         box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
         escape = Button::Cancel;
         break;
+    case Buttons::ReplaceCancel:
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Cancel);
+        box.button(QMessageBox::Save)->setText(QStringLiteral("Zastąp"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Anuluj"));
+        escape = Button::Cancel;
+        break;
     }
     box.setDefaultButton(standardButton(defaultButton));
     box.setEscapeButton(standardButton(escape));
@@ -63,6 +72,8 @@ Prompter::Button QtPrompter::ask(const QString &caption, const QString &text, Bu
         return Button::Cancel;
     case QMessageBox::Ok:
         return Button::Ok;
+    case QMessageBox::Save:
+        return Button::Replace;
     default:
         return escape;
     }

@@ -45,8 +45,9 @@ SessionMemory::SessionMemory(const Parts &parts)
 
     connect(&m_parts.lifecycle, &IndexLifecycle::indexClosing, this, &SessionMemory::indexClosing);
     connect(&m_parts.lifecycle, &IndexLifecycle::indexOpened, this, &SessionMemory::indexOpened);
-    connect(&m_parts.lifecycle, &IndexLifecycle::indexSaved, this,
-            [this] { m_parts.recent.add(m_parts.lifecycle.fileName()); });
+    for (const auto saved : {&IndexLifecycle::indexSaved, &IndexLifecycle::indexSavedAs})
+        connect(&m_parts.lifecycle, saved, this,
+                [this] { m_parts.recent.add(m_parts.lifecycle.fileName()); });
 }
 
 void SessionMemory::restoreScans()

@@ -11,8 +11,9 @@ class QDialog;
 // interface, so that tests can script the answers instead of blocking.
 class Prompter {
 public:
-    enum class Button { Ok, Yes, No, Retry, Cancel };
-    enum class Buttons { Ok, YesNo, RetryCancel };
+    enum class Button { Ok, Yes, No, Retry, Cancel, Replace };
+    // ReplaceCancel: "Zastąp" and "Anuluj".
+    enum class Buttons { Ok, YesNo, RetryCancel, ReplaceCancel };
 
     // A file dialog. The filter is in the "Description|pattern|Description|pattern" form.
     struct FileRequest {

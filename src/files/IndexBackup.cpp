@@ -1,5 +1,7 @@
 #include "files/IndexBackup.h"
 
+#include "files/IndexFolderSync.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -72,9 +74,11 @@ bool moveToBackup(const QString &indexPath)
     const QByteArray from = QFile::encodeName(indexPath);
     const QByteArray to = QFile::encodeName(backupPath(indexPath));
     // A new link never replaces an existing name.
-    if (::link(from.constData(), to.constData()) == 0)
-        return true;
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)
-        return false;
-    return copyToNewFile(from, to);
+    bool made = ::link(from.constData(), to.constData()) == 0;
+    if (!made && (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK))
+        made = copyToNewFile(from, to);
+    // The backup's name, durable before the index file is replaced.
+    if (made)
+        syncFolderOf(indexPath);
+    return made;
 }

@@ -1,6 +1,7 @@
 #include "files/IndexFile.h"
 
 #include "files/IndexBackup.h"
+#include "files/IndexFolderSync.h"
 #include "model/CellTable.h"
 #include "model/PageMemory.h"
 
@@ -47,8 +48,21 @@ bool sameFile(const QString &a, const QString &b)
 
 } // namespace
 
+QString notAFileReason(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.exists() || file.isFile())
+        return {};
+    if (file.isDir())
+        return QStringLiteral("To jest folder, a nie plik.");
+    return QStringLiteral("To nie jest zwykły plik, tylko urządzenie, kolejka (FIFO) lub "
+                          "gniazdo.");
+}
+
 Outcome<void> writeWholeFile(const QString &path, const QByteArray &bytes)
 {
+    if (const QString notAFile = notAFileReason(path); !notAFile.isEmpty())
+        return Failure{notAFile};
     const QFileInfo existing(path);
     const bool readOnly = existing.exists() && existing.isFile() && isReadOnly(existing);
     // A read-only file that the backup step has just kept under the backup name loses nothing
@@ -76,6 +90,8 @@ Outcome<void> writeWholeFile(const QString &path, const QByteArray &bytes)
     }
     if (!file.commit())
         return Failure{file.errorString()};
+    // The new file has the name now; a name not yet on disk would be the old file, or none.
+    syncFolderOf(path);
     if (keptAsBackup) // a new file, which its owner may write
         QFile::setPermissions(path, existing.permissions() | QFile::WriteOwner);
     return {};
@@ -83,6 +99,8 @@ Outcome<void> writeWholeFile(const QString &path, const QByteArray &bytes)
 
 Outcome<QByteArray> readWholeFile(const QString &path)
 {
+    if (const QString notAFile = notAFileReason(path); !notAFile.isEmpty())
+        return Failure{notAFile};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return Failure{file.errorString()};

@@ -236,10 +236,12 @@ Outcome<IndexTable> decodeIndex(QByteArray bytes, const DecodeLimits &limits)
         if (headerFields++ < limits.maxColumns)
             table.titles.append(QByteArray(text, textEnd - text));
     });
+    std::vector<int> places;
     if (limits.checkHeader) {
-        const Outcome<void> header = limits.checkHeader(table.titles, headerFields);
+        Outcome<std::vector<int>> header = limits.checkHeader(table.titles, headerFields);
         if (!header)
             return Failure{header.reason()};
+        places = std::move(*header);
     }
     if (headerFields > limits.maxColumns)
         return Failure{QStringLiteral("Nagłówek ma za dużo pól: %1, a najwyżej %2.")
@@ -247,6 +249,14 @@ Outcome<IndexTable> decodeIndex(QByteArray bytes, const DecodeLimits &limits)
                            .arg(limits.maxColumns)};
 
     const size_t columns = size_t(table.titles.size());
+    // Where each field goes; null: where it stands.
+    const int *place = places.size() == columns ? places.data() : nullptr;
+    if (place) {
+        QList<QByteArray> titles(table.titles.size());
+        for (size_t field = 0; field < columns; ++field)
+            titles[place[field]] = table.titles[qsizetype(field)];
+        table.titles = std::move(titles);
+    }
     const size_t maxCells = cellBytesLimit / sizeof(Cell);
     PageArray<Cell> cells;
     while ((p = nextNonBlankLine(p, end)) != end) {
@@ -260,11 +270,12 @@ Outcome<IndexTable> decodeIndex(QByteArray bytes, const DecodeLimits &limits)
         size_t field = 0;
         p = readLine(scanner, p, end, [&](const char *text, const char *textEnd) {
             if (field < columns)
-                row[field] = {uint32_t(text - begin), uint32_t(textEnd - text)};
+                row[place ? size_t(place[field]) : field] = {uint32_t(text - begin),
+                                                             uint32_t(textEnd - text)};
             ++field;
         });
         for (; field < columns; ++field)
-            row[field] = {};
+            row[place ? size_t(place[field]) : field] = {};
     }
     cells.shrinkToFit();
     table.cells = CellTable::adopt(std::move(bytes), int(columns), std::move(cells));

@@ -31,7 +31,10 @@ struct DecodeLimits {
     qsizetype maxColumns = std::numeric_limits<int>::max();
     // Told the header's fields kept and how many it has, before any data line is read, also
     // when it has too many; a failure refuses the file there, with the failure's reason.
-    std::function<Outcome<void>(const QList<QByteArray> &titles, qsizetype fields)> checkHeader;
+    // Otherwise it gives where each field goes: the table column of header field i is
+    // places[i], a permutation of the fields kept; no places keep them as they stand.
+    std::function<Outcome<std::vector<int>>(const QList<QByteArray> &titles, qsizetype fields)>
+        checkHeader;
     // The most the cells' index may take; 0: a quarter of the machine's memory.
     size_t maxCellBytes = 0;
 };

@@ -4,6 +4,7 @@
 #include "files/FileForm.h"
 #include "files/IndexBackup.h"
 #include "files/IndexFile.h"
+#include "files/IndexHeldElsewhere.h"
 #include "files/IndexLoad.h"
 #include "grid/IndexColumns.h"
 #include "grid/IndexGrid.h"
@@ -12,6 +13,22 @@
 #include "model/IndexDocument.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kReadError = QStringLiteral("Błąd odczytu");
+const QString kWriteError = QStringLiteral("Błąd zapisu");
+const QString kOpenRefusal = QStringLiteral("Nie można otworzyć indeksu z pliku „%1”.");
+const QString kWriteRefusal = QStringLiteral("Nie można zapisać indeksu w pliku „%1”.");
+
+QString shownPath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
 
 // The wait cursor for as long as it lives, or until released for a message box.
 class BusyCursor {
@@ -37,6 +54,11 @@ IndexLifecycle::IndexLifecycle(IndexGrid &grid, const Configuration &configurati
 {
 }
 
+void IndexLifecycle::tell(const QString &caption, const QString &text)
+{
+    m_prompter.ask(caption, text, Prompter::Buttons::Ok, Prompter::Button::Ok);
+}
+
 bool IndexLifecycle::offerToSave(const QString &caption, const QString &text)
 {
     if (m_grid.document().kind() == IndexKind::None)
@@ -48,6 +70,45 @@ bool IndexLifecycle::offerToSave(const QString &caption, const QString &text)
     return saveIndex();
 }
 
+bool IndexLifecycle::mayTake(const QString &fileName, const QString &caption,
+                             const QString &refusal)
+{
+    // Told from the type alone: opening a FIFO or a device could wait for ever.
+    if (const QString notAFile = notAFileReason(fileName); !notAFile.isEmpty()) {
+        tell(caption, refusal.arg(shownPath(fileName)) + u'\r' + notAFile);
+        return false;
+    }
+    if (!m_journalFolder.isEmpty() && isIndexHeldElsewhere(fileName, m_journalFolder)) {
+        tell(QStringLiteral("Indeks jest otwarty"),
+             QStringLiteral("Ten indeks jest już otwarty w innym oknie programu."));
+        return false;
+    }
+    return true;
+}
+
+QString IndexLifecycle::chooseFileName(IndexKind kind, const QString &title)
+{
+    Prompter::FileRequest request;
+    request.title = title;
+    request.filter = kindInfo(kind).saveFilter;
+    request.defaultSuffix = QString::fromLatin1(kindInfo(kind).extension).mid(1);
+    request.confirmOverwrite = true;
+    request.hideReadOnly = true;
+    request.noReadOnlyReturn = true;
+    const std::optional<QString> chosen = m_prompter.saveFileName(request);
+    if (!chosen || chosen->isEmpty())
+        return {};
+    const QString named = withKindExtension(*chosen, kind);
+    // The dialog asked about the name typed, not about this one.
+    if (named != *chosen && QFileInfo::exists(named) &&
+        m_prompter.ask(
+            title,
+            QStringLiteral("Plik „%1” już istnieje.\rCzy go zastąpić?").arg(shownPath(named)),
+            Prompter::Buttons::YesNo, Prompter::Button::No) != Prompter::Button::Yes)
+        return {};
+    return named;
+}
+
 void IndexLifecycle::newIndex(IndexKind kind)
 {
     StoreColumnWidths(m_grid);
@@ -56,20 +117,15 @@ void IndexLifecycle::newIndex(IndexKind kind)
                                     "Czy zapisać go przed utworzeniem nowego?")))
         return;
 
-    Prompter::FileRequest request;
-    request.title = QStringLiteral("Wybierz nazwę pliku");
-    request.filter = kindInfo(kind).saveFilter;
-    request.defaultSuffix = QStringLiteral("b.csv");
-    request.confirmOverwrite = true;
-    request.hideReadOnly = true;
-    request.noReadOnlyReturn = true;
-    const std::optional<QString> chosen = m_prompter.saveFileName(request);
-    if (!chosen)
+    const QString chosen = chooseFileName(kind, QStringLiteral("Wybierz nazwę pliku"));
+    if (chosen.isEmpty() || !mayTake(chosen, kWriteError, kWriteRefusal))
         return;
 
     emit indexClosing();
     BuildColumns(m_grid, kind);
-    m_fileName = *chosen;
+    m_fileName = chosen;
+    // A file already under the name is what the first save replaces.
+    m_fileStamp = IndexFileStamp::ofFile(m_fileName);
     m_grid.show();
     IndexDocument &document = m_grid.document();
     document.setCell(0, document.columnWithTag(Catalogue::indexerIdColumn(kind)),
@@ -96,13 +152,14 @@ void IndexLifecycle::openIndex()
     Prompter::FileRequest request;
     request.filter = openDialogFilter();
     const std::optional<QString> chosen = m_prompter.openFileName(request);
-    if (chosen)
+    if (chosen && mayTake(*chosen, kReadError, kOpenRefusal))
         readChosen(*chosen);
 }
 
 void IndexLifecycle::openIndexFile(const QString &fileName)
 {
-    if (offerToSaveBeforeOpening())
+    // Refused before the save question: nothing in this window changes.
+    if (mayTake(fileName, kReadError, kOpenRefusal) && offerToSaveBeforeOpening())
         readChosen(fileName);
 }
 
@@ -117,8 +174,13 @@ void IndexLifecycle::readChosen(const QString &fileName)
 
 bool IndexLifecycle::openBytes(const QString &fileName, QByteArray bytes)
 {
+    if (!mayTake(fileName, kReadError, kOpenRefusal))
+        return false;
     BusyCursor busy;
     Outcome<LoadedIndex> loaded = loadIndexFromBytes(fileName, std::move(bytes));
+    // The bytes are not the file's: a save replaces the file as it stands now.
+    if (loaded)
+        loaded->stamp = IndexFileStamp::ofFile(fileName);
     return showLoaded(fileName, loaded, busy);
 }
 
@@ -127,8 +189,7 @@ bool IndexLifecycle::showLoaded(const QString &fileName, Outcome<LoadedIndex> &l
 {
     if (!loaded) {
         busy.release();
-        m_prompter.ask(QStringLiteral("Błąd odczytu"), loaded.reason(), Prompter::Buttons::Ok,
-                       Prompter::Button::Ok);
+        tell(kReadError, loaded.reason());
         return false;
     }
 
@@ -136,12 +197,51 @@ bool IndexLifecycle::showLoaded(const QString &fileName, Outcome<LoadedIndex> &l
     const IndexKind kind = loaded->kind;
     m_grid.document().replaceContent(kind, std::move(loaded->table.cells), {});
     m_fileName = fileName;
+    m_fileStamp = loaded->stamp;
     ShowFileColumns(m_grid, kind);
     m_grid.show();
     emit fileNameChanged(m_fileName);
     emit indexStarted(loaded->file);
     emit indexOpened(kind);
+    busy.release();
+    if (loaded->columnsReordered)
+        tell(QStringLiteral("Otwórz indeks"),
+             QStringLiteral("Kolumny w pliku „%1” stały w innej kolejności niż zwykle. Każdą "
+                            "wczytano według jej klucza w nagłówku i ustawiono w zwykłej "
+                            "kolejności; w tej kolejności indeks zostanie zapisany.")
+                 .arg(shownPath(fileName)));
     return true;
+}
+
+bool IndexLifecycle::mayReplace(const QString &fileName)
+{
+    if (!QFileInfo::exists(fileName) || m_fileStamp.matches(fileName))
+        return true;
+    return m_prompter.ask(QStringLiteral("Zapisz indeks"),
+                          QStringLiteral("Plik „%1” zmienił się na dysku od otwarcia lub "
+                                         "ostatniego zapisu (zapisał go inny program lub inne "
+                                         "okno). Zastąpić go tym indeksem?")
+                              .arg(shownPath(fileName)),
+                          Prompter::Buttons::ReplaceCancel,
+                          Prompter::Button::Cancel) == Prompter::Button::Replace;
+}
+
+bool IndexLifecycle::writeIndex(const QString &fileName, const QByteArray &bytes,
+                                const JournalFingerprint &written)
+{
+    if (m_grid.document().kind() == IndexKind::Births)
+        moveToBackup(fileName);
+    for (;;) {
+        const Outcome<void> outcome = writeWholeFile(fileName, bytes);
+        if (outcome) {
+            m_fileStamp = {written.size, QFileInfo(fileName).lastModified(), written.checksum};
+            return true;
+        }
+        if (m_prompter.ask(kWriteError, QStringLiteral("Nie można zapisać pliku!"),
+                           Prompter::Buttons::RetryCancel, Prompter::Button::Retry,
+                           outcome.reason()) != Prompter::Button::Retry)
+            return false;
+    }
 }
 
 bool IndexLifecycle::saveIndex()
@@ -150,24 +250,44 @@ bool IndexLifecycle::saveIndex()
     const IndexDocument &document = m_grid.document();
     if (document.kind() == IndexKind::None)
         return true;
+    // Asked before the births backup step, so that Anuluj leaves the disk as it was.
+    if (!mayReplace(m_fileName))
+        return false;
 
     // Written from a view in file form, so the grid itself keeps the user's form throughout.
     const QByteArray bytes =
         savedIndexBytes(document.kind(), document.columnTags(), document.cells());
-    if (document.kind() == IndexKind::Births)
-        moveToBackup(m_fileName);
-    for (;;) {
-        const Outcome<void> written = writeWholeFile(m_fileName, bytes);
-        if (written) {
-            emit indexSaved(JournalFingerprint::ofBytes(bytes));
-            return true;
-        }
-        if (m_prompter.ask(QStringLiteral("Błąd zapisu"),
-                           QStringLiteral("Nie można zapisać pliku!"),
-                           Prompter::Buttons::RetryCancel, Prompter::Button::Retry,
-                           written.reason()) != Prompter::Button::Retry)
-            return false;
-    }
+    const JournalFingerprint written = JournalFingerprint::ofBytes(bytes);
+    if (!writeIndex(m_fileName, bytes, written))
+        return false;
+    emit indexSaved(written);
+    return true;
+}
+
+bool IndexLifecycle::saveIndexAs()
+{
+    StoreColumnWidths(m_grid);
+    const IndexDocument &document = m_grid.document();
+    if (document.kind() == IndexKind::None)
+        return false;
+    const QString chosen = chooseFileName(document.kind(), QStringLiteral("Zapisz indeks jako"));
+    if (chosen.isEmpty())
+        return false;
+    if (QFileInfo(chosen).absoluteFilePath() == QFileInfo(m_fileName).absoluteFilePath())
+        return saveIndex();
+    if (!mayTake(chosen, kWriteError, kWriteRefusal))
+        return false;
+
+    const QByteArray bytes =
+        savedIndexBytes(document.kind(), document.columnTags(), document.cells());
+    const JournalFingerprint written = JournalFingerprint::ofBytes(bytes);
+    if (!writeIndex(chosen, bytes, written))
+        return false;
+    // The journal, the title, the session and the recent list follow the new name.
+    m_fileName = chosen;
+    emit fileNameChanged(m_fileName);
+    emit indexSavedAs(written);
+    return true;
 }
 
 bool IndexLifecycle::mayClose()

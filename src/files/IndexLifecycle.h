@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/IndexFileStamp.h"
 #include "files/JournalFingerprint.h"
 #include "model/IndexKind.h"
 
@@ -33,8 +34,12 @@ public:
     // The file given without the dialog (on the command line, dropped, chosen from the
     // recent ones): the same save question and recovery offer, then the index read from it.
     void openIndexFile(const QString &fileName);
-    // Ctrl+S. False only when a write failed and the user gave up.
+    // Ctrl+S. False when the user gave up: a write failed, or the file changed on disk since
+    // it was opened or last saved and the user would not replace it.
     bool saveIndex();
+    // "Zapisz indeks jako...": the index written to a file the user names, which it belongs
+    // to from then on; the old file stays as it was. False when nothing was written.
+    bool saveIndexAs();
     // Whether the program may end: offers to save the open index, stores the column widths.
     bool mayClose();
 
@@ -50,10 +55,14 @@ public:
     {
         m_openGuard = std::move(guard);
     }
+    // Where the journals of running copies of the program are: an index one of them holds
+    // is not opened, made or saved under here a second time. Unset: no index is held.
+    void setJournalFolder(const QString &folder) { m_journalFolder = folder; }
 
 signals:
     void newIndexStarted(IndexKind kind);
     void indexOpened(IndexKind kind);
+    // The open index belongs to another file: made, opened or saved under a new name.
     void fileNameChanged(const QString &fileName);
     // The open index is about to be replaced or the program to end, its save question
     // answered.
@@ -63,16 +72,38 @@ signals:
     void indexStarted(const JournalFingerprint &file);
     // The open index was written: `file` describes the bytes saved.
     void indexSaved(const JournalFingerprint &file);
+    // "Zapisz indeks jako...": the open index was written under a new name, fileName() (told
+    // by fileNameChanged just before), and belongs to it from now on; `file` describes the
+    // bytes saved there. Nothing is left unsaved under the old name.
+    void indexSavedAs(const JournalFingerprint &file);
 
 private:
     bool offerToSave(const QString &caption, const QString &text); // false: stop the command
     // The recovery offer, then the file read and shown.
     void readChosen(const QString &fileName);
     bool showLoaded(const QString &fileName, Outcome<LoadedIndex> &loaded, BusyCursor &busy);
+    // A name for the open index's file from the save dialog, with the kind's extension; empty
+    // when the user gave none.
+    QString chooseFileName(IndexKind kind, const QString &title);
+    // False, the user told why, when the file is not a regular one or another running copy of
+    // the program has it open.
+    // `refusal` says what cannot be done, %1 standing for the file.
+    bool mayTake(const QString &fileName, const QString &caption, const QString &refusal);
+    // False when the file on disk is not what this window last read or wrote and the user
+    // would not replace it.
+    bool mayReplace(const QString &fileName);
+    // Writes the index to the file, with the births backup and the retries; false when the
+    // user gave up.
+    bool writeIndex(const QString &fileName, const QByteArray &bytes,
+                    const JournalFingerprint &written);
+    void tell(const QString &caption, const QString &text);
 
     IndexGrid &m_grid;
     const Configuration &m_configuration;
     Prompter &m_prompter;
     QString m_fileName;
+    // What the file held when this window last read or wrote it.
+    IndexFileStamp m_fileStamp;
+    QString m_journalFolder;
     std::function<bool(const QString &)> m_openGuard;
 };

@@ -52,3 +52,19 @@ QString openDialogFilter()
 {
     return kBirths.saveFilter + u'|' + kMarriages.saveFilter + u'|' + kDeaths.saveFilter;
 }
+
+QString withKindExtension(const QString &fileName, IndexKind kind)
+{
+    const QString own = QString::fromLatin1(kindInfo(kind).extension);
+    if (fileName.endsWith(own, Qt::CaseInsensitive))
+        return fileName;
+    for (const IndexKind other : allKinds) {
+        const QString extension = QString::fromLatin1(kindInfo(other).extension);
+        if (fileName.endsWith(extension, Qt::CaseInsensitive))
+            return fileName.chopped(extension.size()) + own;
+    }
+    const QString bare = QStringLiteral(".csv");
+    if (fileName.endsWith(bare, Qt::CaseInsensitive))
+        return fileName.chopped(bare.size()) + own;
+    return fileName + own;
+}

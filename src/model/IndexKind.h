@@ -25,3 +25,7 @@ IndexKind kindFromKeyPrefix(const QByteArray &text);
 
 // Filter of the open dialog: the three kinds in one filter, births first.
 QString openDialogFilter();
+
+// The file name with the kind's extension (".b.csv", ...): kept when it ends in it, put in
+// place of another kind's extension or of a bare ".csv", added to any other name.
+QString withKindExtension(const QString &fileName, IndexKind kind);

@@ -54,6 +54,8 @@ private slots:
         QCOMPARE(prompter.dialogsShown, 1);
         QCOMPARE(title, "Wszystkie skróty");
         QVERIFY2(rows.contains("Indeksy | Ctrl+S | Zapisz indeks"), qPrintable(rows.join('\n')));
+        QVERIFY(rows.contains("Indeksy | Ctrl+O | Otwórz indeks"));
+        QVERIFY(rows.contains("Indeksy | Ctrl+Shift+S | Zapisz indeks jako..."));
         QVERIFY(rows.contains("Skany | Shift+F12 | Polecenie próbne"));
         QVERIFY(!rows.join('\n').contains("Bez skrótu"));
         QVERIFY(rows.contains("Zdjęcie (z tabeli) | Ctrl + strzałka w dół | następne zdjęcie"));

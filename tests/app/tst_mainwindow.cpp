@@ -51,24 +51,26 @@ private slots:
                 items << (item->isSeparator() ? QStringLiteral("-") : item->text());
             menus << menu->text() + ": " + items.join(", ");
         }
-        QCOMPARE(menus, (QStringList{
-                            "Indeksy: Nowy indeks urodzeń, Nowy indeks małżeństw, Nowy indeks "
-                            "zgonów, -, Odzyskaj zmiany..., Otwórz indeks, Zapisz indeks, "
-                            "Ostatnio otwierane, -, "
-                            "Sprawdź indeks, Następny problem, Poprzedni problem, -, Dołącz "
-                            "indeks..., Podsumowanie",
-                            "Edycja: Cofnij, Ponów, -, Wstaw wiersz, Usuń wiersze, Przenumeruj "
-                            "L.p., -, Wytnij, Kopiuj, Wklej, Wyczyść komórki, Zaznacz wszystko, "
-                            "-, Znajdź..., Znajdź następny, Znajdź poprzedni, Zamień..., Idź do "
-                            "wiersza..., -, Zatwierdź wiersz, Następny niezweryfikowany",
-                            "Wpisywanie: Powtórz komórkę z góry, Następna podpowiedź, Poprzednia "
-                            "podpowiedź, -, Większe litery w tabeli, Mniejsze litery w tabeli, "
-                            "Zwykłe litery w tabeli",
-                            "Skany: Otwórz folder ze zdjęciami, Widok skanu, Skan bieżącego wiersza",
-                            "Ustawienia: Indeksy urodzeń, Indeksy małżeństw, Indeksy zgonów, -, "
-                            "Konfiguracja",
-                            "Pomoc: Skróty klawiaturowe, Wszystkie skróty, -, O programie...",
-                        }));
+        QCOMPARE(menus,
+                 (QStringList{
+                     "Indeksy: Nowy indeks urodzeń, Nowy indeks małżeństw, Nowy indeks "
+                     "zgonów, -, Odzyskaj zmiany..., Otwórz indeks, Zapisz indeks, Zapisz indeks "
+                     "jako..., "
+                     "Ostatnio otwierane, -, "
+                     "Sprawdź indeks, Następny problem, Poprzedni problem, -, Dołącz "
+                     "indeks..., Podsumowanie",
+                     "Edycja: Cofnij, Ponów, -, Wstaw wiersz, Usuń wiersze, Przenumeruj "
+                     "L.p., -, Wytnij, Kopiuj, Wklej, Wyczyść komórki, Zaznacz wszystko, "
+                     "-, Znajdź..., Znajdź następny, Znajdź poprzedni, Zamień..., Idź do "
+                     "wiersza..., -, Zatwierdź wiersz, Następny niezweryfikowany",
+                     "Wpisywanie: Powtórz komórkę z góry, Następna podpowiedź, Poprzednia "
+                     "podpowiedź, -, Większe litery w tabeli, Mniejsze litery w tabeli, "
+                     "Zwykłe litery w tabeli",
+                     "Skany: Otwórz folder ze zdjęciami, Widok skanu, Skan bieżącego wiersza",
+                     "Ustawienia: Indeksy urodzeń, Indeksy małżeństw, Indeksy zgonów, -, "
+                     "Konfiguracja",
+                     "Pomoc: Skróty klawiaturowe, Wszystkie skróty, -, O programie...",
+                 }));
         QCOMPARE(form.findChild<QAction *>(QStringLiteral("saveIndex"))->shortcut(),
                  QKeySequence(Qt::CTRL | Qt::Key_S));
         QVERIFY(form.findChild<QAction *>(QStringLiteral("saveIndex"))->isEnabled());

@@ -255,7 +255,7 @@ private slots:
         const auto form = SessionFixture::start(prompter);
         QMenu *indexes = qobject_cast<QMenu *>(recentMenu(*form).parent());
         const QList<QAction *> items = indexes->actions();
-        const auto save = items.indexOf(form->findChild<QAction *>(QStringLiteral("saveIndex")));
+        const auto save = items.indexOf(form->findChild<QAction *>(QStringLiteral("saveIndexAs")));
         QCOMPARE(items.value(save + 1), recentMenu(*form).menuAction());
         QStringList texts;
         for (QAction *item : recentMenu(*form).actions())

@@ -1,6 +1,7 @@
 #include "files/IndexFile.h"
 
 #include "files/IndexBackup.h"
+#include "files/IndexFolderSync.h"
 
 #include "FileSizeLimit.h"
 
@@ -10,12 +11,27 @@
 #include <QTest>
 
 #include <grp.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <functional>
+
+// What every fsync of the process synced, by its path: the folders synced are seen.
+static QStringList g_synced;
+
+extern "C" int fsync(int fd)
+{
+    char target[4096];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t size = readlink(link.constData(), target, sizeof target);
+    if (size > 0)
+        g_synced << QFile::decodeName(QByteArray(target, size));
+    return int(syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -227,6 +243,69 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), names);
         if (file == "linked")
             QCOMPARE(contents(backupPath(path)), old);
+    }
+
+    // Folders, FIFOs and devices are refused from their type, never opened: opening a FIFO
+    // waits for a writer, and a device may give bytes without end.
+    void notRegularFilesAreNeverOpened_data()
+    {
+        QTest::addColumn<QString>("name"); // "/..." stands as it is
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("written"); // tried as a file to write, too
+        QTest::newRow("folder") << "folder.b.csv"
+                                << "To jest folder" << true;
+        QTest::newRow("FIFO") << "kolejka.b.csv"
+                              << "kolejka (FIFO)" << true;
+        QTest::newRow("character device") << "/dev/null"
+                                          << "urządzenie" << false;
+        QTest::newRow("endless device") << "/dev/zero"
+                                        << "urządzenie" << false;
+    }
+    void notRegularFilesAreNeverOpened()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("folder.b.csv"));
+        QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("kolejka.b.csv")).constData(), 0600), 0);
+        const QString path = name.startsWith(u'/') ? name : dir.filePath(name);
+        QVERIFY2(notAFileReason(path).contains(reason), qPrintable(notAFileReason(path)));
+
+        const Outcome<QByteArray> read = readWholeFile(path);
+        QVERIFY(!read);
+        QCOMPARE(read.reason(), notAFileReason(path));
+        if (written) {
+            const Outcome<void> write = writeWholeFile(path, "b_lp\r\n");
+            QVERIFY(!write);
+            QCOMPARE(write.reason(), notAFileReason(path));
+            QVERIFY(!QFileInfo(path).isFile());
+        }
+        QCOMPARE(notAFileReason(dir.filePath("brak.b.csv")), QString());
+        put(dir.filePath("plik.b.csv"), "b_lp\r\n");
+        QCOMPARE(notAFileReason(dir.filePath("plik.b.csv")), QString());
+    }
+
+    // A new name of an index file or its backup is made durable: the folder is synced after
+    // the file is written under it and after the backup is made.
+    void folderIsSyncedAfterNewNames()
+    {
+        QTemporaryDir dir;
+        const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+        const QString path = dir.filePath("parafia.b.csv");
+        g_synced.clear();
+        QVERIFY(writeWholeFile(path, "stary\r\n"));
+        QVERIFY2(g_synced.contains(folder), qPrintable(g_synced.join(u' ')));
+        QCOMPARE(g_synced.last(), folder); // after the file's own sync: its name follows it
+
+        g_synced.clear();
+        QVERIFY(moveToBackup(path));
+        QVERIFY2(g_synced.contains(folder), qPrintable(g_synced.join(u' ')));
+
+        g_synced.clear();
+        QVERIFY(syncFolderOf(path));
+        QCOMPARE(g_synced, QStringList{folder});
+        QVERIFY(!syncFolderOf(dir.filePath("brak/parafia.b.csv")));
     }
 
     void failedReadsSayWhy_data()

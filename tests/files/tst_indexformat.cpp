@@ -251,11 +251,11 @@ private slots:
         QByteArrayList toldTitles;
         qsizetype toldFields = 0;
         limits.checkHeader = [&](const QList<QByteArray> &header,
-                                 qsizetype fields) -> Outcome<void> {
+                                 qsizetype fields) -> Outcome<std::vector<int>> {
             toldTitles = header;
             toldFields = fields;
             if (acceptHeader)
-                return {};
+                return std::vector<int>();
             return Failure{QStringLiteral("nagłówek odrzucony")};
         };
         limits.maxCellBytes = maxCellBytes;
@@ -269,6 +269,24 @@ private slots:
             QCOMPARE(decoded->titles, titles);
             QCOMPARE(decoded->cells.rowCount(), 1000);
         }
+    }
+
+    // The header check may place the fields: each field's cells go to the column given, a
+    // short line's missing fields leave theirs empty.
+    void fieldsPlacedByTheHeaderCheck()
+    {
+        DecodeLimits limits;
+        limits.checkHeader = [](const QList<QByteArray> &, qsizetype) -> Outcome<std::vector<int>> {
+            return std::vector<int>{2, 0, 1};
+        };
+        const Outcome<IndexTable> read = decodeIndex("c;a;b\r\n3;1;2\r\n\"x;\"\r\n", limits);
+        QVERIFY(read);
+        QCOMPARE(read->titles, (QList<QByteArray>{"a", "b", "c"}));
+        QCOMPARE(read->cells.rowCount(), 2);
+        const QByteArrayList expected[] = {{"1", "2", "3"}, {"", "", "x;"}};
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 3; ++column)
+                QCOMPARE(read->cells.cell(row, column).toByteArray(), expected[row][column]);
     }
 
     void roundTripOfRandomTables()

@@ -1,5 +1,9 @@
 #include "files/IndexLoad.h"
 
+#include "files/FileForm.h"
+#include "files/IndexJoin.h"
+#include "model/Catalogue.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -114,6 +118,121 @@ private slots:
                  qPrintable(loaded.reason()));
         QVERIFY2(loaded.reason().contains(QString("%1 zamiast 19").arg(keys)),
                  qPrintable(loaded.reason()));
+    }
+
+    // Columns moved in a spreadsheet: every cell comes under its own column, by its key, and
+    // the columns stand in catalogue order, as saving writes them.
+    void columnsAreMatchedByTheirKeys_data()
+    {
+        QTest::addColumn<IndexKind>("kind");
+        QTest::addColumn<QList<int>>("order"); // catalogue numbers in the file's order
+        QTest::newRow("births, surname first")
+            << IndexKind::Births
+            << QList<int>{8, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+        QList<int> reversed;
+        for (int number = Catalogue::rowCount(IndexKind::Marriages); number >= 1; --number)
+            reversed << number;
+        QTest::newRow("marriages, reversed") << IndexKind::Marriages << reversed;
+        QList<int> usual;
+        for (int number = 1; number <= Catalogue::rowCount(IndexKind::Deaths); ++number)
+            usual << number;
+        QTest::newRow("deaths, usual order") << IndexKind::Deaths << usual;
+    }
+    void columnsAreMatchedByTheirKeys()
+    {
+        QFETCH(IndexKind, kind);
+        QFETCH(QList<int>, order);
+        QTemporaryDir dir;
+        // Cell texts that tell their row and column, with bytes that need quoting.
+        QByteArrayList keys;
+        for (const int number : order)
+            keys << Catalogue::definition(kind, number).key;
+        QByteArray bytes = keys.join(';') + "\r\n";
+        for (int row = 1; row <= 3; ++row) {
+            QByteArrayList fields;
+            for (const int number : order)
+                fields << "\"w" + QByteArray::number(row) + "; k" + QByteArray::number(number) +
+                              " \xc5\x82\"";
+            bytes += fields.join(';') + "\r\n";
+        }
+        // A short last line: the missing fields are empty, whatever their place.
+        bytes += "x\r\n";
+        const QString path = put(dir, "parafia.csv", bytes);
+
+        const Outcome<LoadedIndex> loaded = loadIndex(path);
+        QVERIFY2(loaded, qPrintable(loaded.reason()));
+        QCOMPARE(loaded->kind, kind);
+        bool usual = true;
+        for (int i = 0; i < order.size(); ++i)
+            usual = usual && order[i] == i + 1;
+        QCOMPARE(loaded->columnsReordered, !usual);
+        const IndexTable &table = loaded->table;
+        QCOMPARE(table.cells.rowCount(), 4);
+        for (int number = 1; number <= Catalogue::rowCount(kind); ++number) {
+            QCOMPARE(table.titles[number - 1], Catalogue::definition(kind, number).key);
+            for (int row = 1; row <= 3; ++row)
+                QCOMPARE(table.cells.cell(row - 1, number - 1).toByteArray(),
+                         "w" + QByteArray::number(row) + "; k" + QByteArray::number(number) +
+                             " \xc5\x82");
+            QCOMPARE(table.cells.cell(3, number - 1).toByteArray(),
+                     number == order[0] ? QByteArray("x") : QByteArray());
+        }
+
+        // Joined the same way, under the open index's own column order.
+        std::vector<int> tags;
+        for (int number = Catalogue::rowCount(kind); number >= 1; --number)
+            tags.push_back(number);
+        const Outcome<CellTable> joined = rowsToJoin(path, kind, tags);
+        QVERIFY2(joined, qPrintable(joined.reason()));
+        QCOMPARE(joined->rowCount(), 4);
+        for (int column = 0; column < int(tags.size()); ++column)
+            QCOMPARE(joined->cell(0, column).toByteArray(),
+                     "w1; k" + QByteArray::number(tags[size_t(column)]) + " \xc5\x82");
+
+        // Saving writes the usual order, every cell byte for byte.
+        std::vector<int> catalogueTags(tags.rbegin(), tags.rend());
+        const QByteArray saved = savedIndexBytes(kind, catalogueTags, table.cells);
+        QVERIFY(saved.startsWith(Catalogue::definition(kind, 1).key + ';' +
+                                 Catalogue::definition(kind, 2).key + ';'));
+        const Outcome<LoadedIndex> again = loadIndexFromBytes(path, saved);
+        QVERIFY(again && !again->columnsReordered);
+        for (int number = 1; number <= Catalogue::rowCount(kind); ++number)
+            QCOMPARE(again->table.cells.cell(1, number - 1), table.cells.cell(1, number - 1));
+    }
+
+    // A header whose keys are not the kind's: refused, naming the keys unknown, missing or
+    // given twice.
+    void headerKeysAreNamed_data()
+    {
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QStringList>("said");
+        const QByteArray births = kBirthsHeader.chopped(2);
+        QTest::newRow("unknown key")
+            << QByteArray(births).replace("b_plec", "b_plc")
+            << QStringList{"Nieznane klucze: „b_plc”", "Brakujące klucze: „b_plec”"};
+        QTest::newRow("key twice")
+            << QByteArray(births).replace("b_uwagi", "b_imie1")
+            << QStringList{"Brakujące klucze: „b_uwagi”", "Powtórzone klucze: „b_imie1”"};
+        QTest::newRow("a key missing")
+            << QByteArray(births).replace(";b_idwer", "")
+            << QStringList{"18 zamiast 19", "Brakujące klucze: „b_idwer”"};
+        QTest::newRow("another kind's key")
+            << QByteArray(births).replace("b_nazvel", "d_nazvel")
+            << QStringList{"Nieznane klucze: „d_nazvel”", "Brakujące klucze: „b_nazvel”"};
+    }
+    void headerKeysAreNamed()
+    {
+        QFETCH(QByteArray, header);
+        QFETCH(QStringList, said);
+        QTemporaryDir dir;
+        const QString path = put(dir, "parafia.b.csv", header + "\r\n1;1850\r\n");
+        const Outcome<LoadedIndex> loaded = loadIndex(path);
+        QVERIFY(!loaded);
+        QVERIFY2(loaded.reason().contains(QDir::toNativeSeparators(path)),
+                 qPrintable(loaded.reason()));
+        for (const QString &text : said)
+            QVERIFY2(loaded.reason().contains(text), qPrintable(loaded.reason()));
+        QVERIFY(!rowsToJoin(path, IndexKind::Births, {1, 2}));
     }
 
     void opensAFileOfItsKind()

@@ -5,6 +5,8 @@
 
 #include <QHeaderView>
 
+#include <sys/stat.h>
+
 class TestLifecycleNew : public QObject {
     Q_OBJECT
 private slots:
@@ -16,15 +18,19 @@ private slots:
         QTest::addColumn<QString>("autorId");
         QTest::addColumn<int>("columns");
         QTest::addColumn<QString>("lastShown");
+        QTest::addColumn<QString>("suffix");
         QTest::newRow("births") << "newBirthsIndex" << IndexKind::Births
                                 << "Indeksy urodzeń (*.b.csv)|*.b.csv"
-                                << "57" << 19 << "nazwisko matki";
+                                << "57" << 19 << "nazwisko matki"
+                                << "b.csv";
         QTest::newRow("marriages")
             << "newMarriagesIndex" << IndexKind::Marriages << "Indeksy małżeństw (*.m.csv)|*.m.csv"
-            << "57" << 26 << "nazwisko matki (k)";
+            << "57" << 26 << "nazwisko matki (k)"
+            << "m.csv";
         QTest::newRow("deaths, no ID configured")
             << "newDeathsIndex" << IndexKind::Deaths << "Indeksy zgonów (*.d.csv)|*.d.csv"
-            << "" << 19 << "nazwisko matki";
+            << "" << 19 << "nazwisko matki"
+            << "d.csv";
     }
     void newIndexOfEachKind()
     {
@@ -34,9 +40,10 @@ private slots:
         QFETCH(QString, autorId);
         QFETCH(int, columns);
         QFETCH(QString, lastShown);
+        QFETCH(QString, suffix);
         LifecycleWindow w;
         w.form.configuration().setIndexerId(autorId);
-        const QString file = w.path(QStringLiteral("nowy.csv"));
+        const QString file = w.path(QStringLiteral("nowy.") + suffix);
         w.prompter.answerFile(file);
 
         w.trigger(action.toLatin1().constData());
@@ -47,7 +54,7 @@ private slots:
         QCOMPARE(w.prompter.fileRequests[0].kind, ScriptedPrompter::FileKind::Save);
         QCOMPARE(asked.title, QStringLiteral("Wybierz nazwę pliku"));
         QCOMPARE(asked.filter, filter);
-        QCOMPARE(asked.defaultSuffix, QStringLiteral("b.csv"));
+        QCOMPARE(asked.defaultSuffix, suffix);
         QVERIFY(asked.confirmOverwrite);
         QVERIFY(asked.hideReadOnly);
         QVERIFY(asked.noReadOnlyReturn);
@@ -101,6 +108,107 @@ private slots:
         QCOMPARE(bd.BDMiejscowosc.size(), 0);
         QCOMPARE(bd.BDImionaK.size(), womansEmptied ? 0 : 1);
         QCOMPARE(bd.BDNazwiskaWspK.size(), womansEmptied ? 0 : 1);
+    }
+
+    // Each kind's own suffix: put in place of another kind's or of a bare ".csv", added to
+    // any other name.
+    void newIndexTakesTheKindsSuffix_data()
+    {
+        QTest::addColumn<IndexKind>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("marriages, births suffix") << IndexKind::Marriages << "parafia.b.csv"
+                                                  << "parafia.m.csv";
+        QTest::newRow("deaths, marriages suffix") << IndexKind::Deaths << "parafia.m.csv"
+                                                  << "parafia.d.csv";
+        QTest::newRow("births, deaths suffix in capitals") << IndexKind::Births << "parafia.D.CSV"
+                                                           << "parafia.b.csv";
+        QTest::newRow("deaths, own suffix") << IndexKind::Deaths << "parafia.d.csv"
+                                            << "parafia.d.csv";
+        QTest::newRow("marriages, bare .csv") << IndexKind::Marriages << "parafia.csv"
+                                              << "parafia.m.csv";
+        QTest::newRow("deaths, no suffix") << IndexKind::Deaths << "parafia"
+                                           << "parafia.d.csv";
+        QTest::newRow("marriages, another suffix") << IndexKind::Marriages << "parafia.txt"
+                                                   << "parafia.txt.m.csv";
+    }
+    void newIndexTakesTheKindsSuffix()
+    {
+        QFETCH(IndexKind, kind);
+        QFETCH(QString, typed);
+        QFETCH(QString, named);
+        LifecycleWindow w;
+        w.newIndex(kind, typed);
+        QCOMPARE(w.form.lifecycle().fileName(), w.path(named));
+        QCOMPARE(w.form.windowTitle(), MainWindow::kTitlePrefix + " (" + w.path(named) + ")");
+        w.pressSave();
+        QVERIFY(QFile::exists(w.path(named)));
+        QCOMPARE(QDir(w.dir.path()).entryList(QDir::Files), QStringList{named});
+    }
+
+    // The dialog asked about the name typed: a file under the name given instead is not
+    // replaced without a question of its own, whose default keeps it.
+    void kindsSuffixOverAnExistingFile_data()
+    {
+        QTest::addColumn<Prompter::Button>("answer");
+        QTest::newRow("Yes") << Prompter::Button::Yes;
+        QTest::newRow("No") << Prompter::Button::No;
+    }
+    void kindsSuffixOverAnExistingFile()
+    {
+        QFETCH(Prompter::Button, answer);
+        LifecycleWindow w;
+        const QString existing = w.path(QStringLiteral("parafia.m.csv"));
+        writeBytes(existing, headerOf(IndexKind::Marriages) + "\r\n");
+        w.prompter.answer(answer);
+        w.newIndex(IndexKind::Marriages, QStringLiteral("parafia.b.csv"));
+        QCOMPARE(w.prompter.questions.size(), 1);
+        QCOMPARE(w.prompter.questions[0].text,
+                 QStringLiteral("Plik „%1” już istnieje.\rCzy go zastąpić?").arg(existing));
+        QCOMPARE(w.prompter.questions[0].defaultButton, Prompter::Button::No);
+        QCOMPARE(w.form.lifecycle().fileName(),
+                 answer == Prompter::Button::Yes ? existing : QString());
+        QCOMPARE(fileBytes(existing), headerOf(IndexKind::Marriages) + "\r\n");
+    }
+
+    // A folder or a FIFO named in the dialog is refused at once, naming it; the open index
+    // stays as it was.
+    void notAFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << "folder.b.csv"
+                                << "folder";
+        QTest::newRow("FIFO") << "kolejka.b.csv"
+                              << "FIFO";
+    }
+    void notAFileIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        LifecycleWindow w;
+        QVERIFY(QDir(w.dir.path()).mkdir(QStringLiteral("folder.b.csv")));
+        QCOMPARE(
+            ::mkfifo(QFile::encodeName(w.path(QStringLiteral("kolejka.b.csv"))).constData(), 0600),
+            0);
+        w.newIndex(IndexKind::Marriages, QStringLiteral("stary.m.csv"));
+        w.fillCells();
+        const GridSnapshot before = snapshot(w.grid());
+        w.prompter.answer(Prompter::Button::No);
+        w.prompter.answerFile(w.path(name));
+        w.prompter.answer(Prompter::Button::Ok);
+
+        w.trigger("newBirthsIndex");
+
+        QVERIFY(w.prompter.allConsumed());
+        QCOMPARE(w.prompter.questions.size(), 2); // the save question, then the refusal
+        const ScriptedPrompter::Question &told = w.prompter.questions.last();
+        QCOMPARE(told.caption, QStringLiteral("Błąd zapisu"));
+        QVERIFY2(told.text.contains(u'„' + w.path(name) + u'”') && told.text.contains(reason),
+                 qPrintable(told.text));
+        QCOMPARE(snapshot(w.grid()), before);
+        QCOMPARE(w.form.document().kind(), IndexKind::Marriages);
+        QCOMPARE(w.form.lifecycle().fileName(), w.path(QStringLiteral("stary.m.csv")));
     }
 
     void cancellingTheDialogChangesNothing()

@@ -7,6 +7,8 @@
 
 #include "model/IndexKind.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray births(const QByteArrayList &dataLines)
@@ -216,6 +218,98 @@ private slots:
         QCOMPARE(w.form.lifecycle().fileName(), fileName);
         QCOMPARE(w.form.windowTitle(), title);
         QCOMPARE(w.form.typing().dictionaries().BDImiona.size(), 1);
+    }
+
+    // Columns moved in a spreadsheet: opened with every cell under its own column, a note
+    // saying they were put in the usual order, and saved in the usual order.
+    void reorderedColumnsOpenWithANote()
+    {
+        LifecycleWindow w;
+        QByteArrayList keys = headerOf(IndexKind::Births).split(';');
+        keys.move(7, 0); // b_nazwsp first
+        const QString file = w.path(QStringLiteral("arkusz.b.csv"));
+        writeBytes(file, keys.join(';') + "\r\nNowak;1;1850;12;;Jan;;Kowalski\r\n");
+        w.prompter.answerFile(file);
+        w.prompter.answer(Prompter::Button::Ok);
+
+        w.trigger("openIndex");
+
+        QCOMPARE(w.prompter.questions.size(), 1);
+        const ScriptedPrompter::Question &note = w.prompter.questions[0];
+        QCOMPARE(note.buttons, Prompter::Buttons::Ok);
+        QVERIFY2(note.text.contains(u'„' + file + u'”') && note.text.contains("zwykłej kolejności"),
+                 qPrintable(note.text));
+        const auto cellOf = [&](const QString &caption) {
+            for (int c = 0; c < w.grid().ColCount(); ++c)
+                if (w.grid().columnTitle(c) == caption)
+                    return w.grid().cell(c, 1);
+            return QByteArray("<no column>");
+        };
+        QCOMPARE(cellOf(QStringLiteral("nazwisko (wsp)")), QByteArray("Nowak"));
+        QCOMPARE(cellOf(QStringLiteral("rok")), QByteArray("1850"));
+        QCOMPARE(cellOf(QStringLiteral("1 imię")), QByteArray("Jan"));
+        QCOMPARE(cellOf(QStringLiteral("nazwisko (org)")), QByteArray("Kowalski"));
+
+        w.pressSave();
+        QCOMPARE(fileBytes(file), headerOf(IndexKind::Births) +
+                                      "\r\n1;1850;12;;Jan;;Kowalski;Nowak" +
+                                      QByteArray(";").repeated(11) + "\r\n");
+        // The file holds the usual order now: no note at the next open.
+        w.open(QStringLiteral("arkusz.b.csv"));
+        QCOMPARE(w.prompter.questions.size(), 2); // the save question alone
+        QVERIFY(w.prompter.allConsumed());
+    }
+
+    // A folder, a FIFO or a device, given or chosen, is refused at once with a message naming
+    // it, before any save question: nothing waits on it and nothing in the window changes.
+    void notAFileIsRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("name"); // "/..." stands as it is
+        QTest::addColumn<bool>("given");   // given (command line, drop, recent) or chosen
+        QTest::addColumn<QString>("reason");
+        for (const bool given : {true, false}) {
+            const char *way = given ? "given" : "chosen";
+            QTest::addRow("%s folder", way) << "folder.b.csv" << given << "folder";
+            QTest::addRow("%s FIFO", way) << "kolejka.b.csv" << given << "FIFO";
+            QTest::addRow("%s endless device", way) << "/dev/zero" << given << "urządzenie";
+        }
+    }
+    void notAFileIsRefusedAtOnce()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, given);
+        QFETCH(QString, reason);
+        LifecycleWindow w;
+        QVERIFY(QDir(w.dir.path()).mkdir(QStringLiteral("folder.b.csv")));
+        QCOMPARE(
+            ::mkfifo(QFile::encodeName(w.path(QStringLiteral("kolejka.b.csv"))).constData(), 0600),
+            0);
+        const QString path = name.startsWith(u'/') ? name : w.path(name);
+        w.newIndex(IndexKind::Deaths, QStringLiteral("otwarty.d.csv"));
+        w.fillCells();
+        const GridSnapshot before = snapshot(w.grid());
+        const QString title = w.form.windowTitle();
+        if (!given) {
+            w.prompter.answer(Prompter::Button::No);
+            w.prompter.answerFile(path);
+        }
+        w.prompter.answer(Prompter::Button::Ok);
+
+        if (given)
+            w.form.lifecycle().openIndexFile(path);
+        else
+            w.trigger("openIndex");
+
+        QVERIFY(w.prompter.allConsumed());
+        QCOMPARE(w.prompter.questions.size(), given ? 1 : 2);
+        const ScriptedPrompter::Question &told = w.prompter.questions.last();
+        QCOMPARE(told.caption, QStringLiteral("Błąd odczytu"));
+        QVERIFY2(told.text.contains(u'„' + QDir::toNativeSeparators(path) + u'”'),
+                 qPrintable(told.text));
+        QVERIFY2(told.text.contains(reason), qPrintable(told.text));
+        QCOMPARE(snapshot(w.grid()), before);
+        QCOMPARE(w.form.lifecycle().fileName(), w.path(QStringLiteral("otwarty.d.csv")));
+        QCOMPARE(w.form.windowTitle(), title);
     }
 };
 

@@ -225,11 +225,12 @@ private slots:
         LifecycleWindow w;
         const QString file = w.path(fileNameOf(kind));
         const QString backup = file + QStringLiteral(".kopia");
-        w.newIndex(kind, fileNameOf(kind));
+        // There before the index was made, so that its save may replace them.
         if (fileBefore != "<missing>")
             writeBytes(file, fileBefore);
         if (backupBefore != "<missing>")
             writeBytes(backup, backupBefore);
+        w.newIndex(kind, fileNameOf(kind));
 
         for (int save = 1; save <= saves; ++save) {
             w.grid().setCell(0, 1, "zapis " + QByteArray::number(save));
@@ -271,11 +272,11 @@ private slots:
         LifecycleWindow w;
         userLook(kind);
         const QString file = w.path(fileNameOf(kind));
-        w.newIndex(kind, fileNameOf(kind));
-        w.fillCells();
         writeBytes(file, "stary");
         writeBytes(file + QStringLiteral(".kopia"), "kopia");
         setWritable(file, false);
+        w.newIndex(kind, fileNameOf(kind));
+        w.fillCells();
         const GridSnapshot before = snapshot(w.grid());
         for (Prompter::Button answer : answers)
             w.prompter.answer(answer);
@@ -336,13 +337,13 @@ private slots:
         userLook(kind);
         const QString file = w.path(fileNameOf(kind));
         const QString backup = file + QStringLiteral(".kopia");
+        writeBytes(file, "stary");
+        if (backupBefore)
+            writeBytes(backup, "kopia");
         w.newIndex(kind, fileNameOf(kind));
         w.fillCells();
         constexpr int kRoom = 64 * 1024;
         w.grid().setCell(0, 1, QByteArray(4 * kRoom, 'x'));
-        writeBytes(file, "stary");
-        if (backupBefore)
-            writeBytes(backup, "kopia");
         const GridSnapshot before = snapshot(w.grid());
         w.prompter.answer(answer);
 
@@ -379,10 +380,10 @@ private slots:
     {
         LifecycleWindow w;
         const QString file = w.path(QStringLiteral("a.b.csv"));
-        w.newIndex(IndexKind::Births, QStringLiteral("a.b.csv"));
-        w.fillCells();
         writeBytes(file, "stary");
         setWritable(file, false);
+        w.newIndex(IndexKind::Births, QStringLiteral("a.b.csv"));
+        w.fillCells();
 
         w.pressSave();
 

@@ -161,6 +161,12 @@ QByteArray oneLine(QByteArrayView text)
 {
     if (!mayHoldControls(text))
         return text.toByteArray();
+    // NULs go first: the bytes on either side of one must not join into a line break.
+    if (text.contains('\0')) {
+        QByteArray withoutNul = text.toByteArray();
+        withoutNul.removeIf([](char ch) { return ch == '\0'; });
+        return oneLine(withoutNul);
+    }
     QByteArray line;
     line.reserve(text.size());
     for (qsizetype at = 0; at < text.size();) {

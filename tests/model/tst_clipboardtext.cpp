@@ -112,6 +112,10 @@ private slots:
         QTest::newRow("tab, VT, FF, DEL")
             << QByteArray("a\tb\x0b\x0c\x7f\x01") << QByteArray("a b    ");
         QTest::newRow("NUL dropped") << QByteArray("a\0b", 3) << QByteArray("ab");
+        QTest::newRow("NUL dropped inside a line separator") << QByteArray("a\xe2\0\x80\0\xa8"
+                                                                           "b",
+                                                                           7)
+                                                             << QByteArray("a b");
         QTest::newRow("NEL, LS, PS") << QByteArray("a\xc2\x85"
                                                    "b\xe2\x80\xa8"
                                                    "c\xe2\x80\xa9")

@@ -237,7 +237,7 @@ void MainWindow::connectSubsystems()
 {
     // The viewer's keys work from the grid; the data entry answers the same keys first.
     connect(m_grid, &IndexGrid::keyDown, m_viewer, &ScanViewer::gridKeyDown);
-    connect(m_grid, &IndexGrid::keyUp, m_viewer, &ScanViewer::gridKeyUp);
+    connect(m_grid, &IndexGrid::anyKeyUp, m_viewer, &ScanViewer::gridKeyUp);
     m_grid->setMoveGuard([this](int, int) { return !m_viewer->keyPanActive(); });
     connect(m_viewer, &ScanViewer::focuslessPress, m_grid, &IndexGrid::reportFocuslessMousePress);
 

@@ -1,5 +1,6 @@
 #include "entry/CellPaste.h"
 
+#include "model/ClipboardText.h"
 #include "model/IndexDocument.h"
 
 #include <QString>
@@ -16,7 +17,7 @@ QByteArray cleanText(QByteArrayView text, bool digitsOnly, int maxCharacters)
             if (ch >= '0' && ch <= '9')
                 clean += ch;
     } else {
-        clean = text.toByteArray();
+        clean = ClipboardText::oneLine(text);
     }
     // No text has more characters than bytes.
     if (clean.size() > maxCharacters)

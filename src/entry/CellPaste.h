@@ -13,8 +13,9 @@ class IndexDocument;
 // Pasting a table of cells into the open index.
 namespace CellPaste {
 
-// What a pasted text becomes in a column: only its digits where only digits can be typed,
-// and no more characters than the cell editor takes (counted as the editor counts them).
+// What a pasted text becomes in a column: one line (ClipboardText::oneLine), only its digits
+// where only digits can be typed, and no more characters than the cell editor takes (counted
+// as the editor counts them).
 QByteArray cleanText(QByteArrayView text, bool digitsOnly, int maxCharacters);
 
 // Where the pasted cells went: data rows top..bottom, table columns left..right.

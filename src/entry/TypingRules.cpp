@@ -130,8 +130,17 @@ void TypingRules::editorOpened(CellEditor *editor)
 {
     connect(editor, &CellEditor::keyReleased, this, &TypingRules::editorKeyUp,
             Qt::UniqueConnection);
+    connect(editor, &CellEditor::textEdited, this, &TypingRules::editorTextEdited,
+            Qt::UniqueConnection);
+    m_proposalDropped = false;
     // The proposals go with the editor.
     connect(editor, &CellEditor::hidden, this, &TypingRules::hideProposals, Qt::UniqueConnection);
+}
+
+// Typing, or any other edit by the user, lets proposals come again.
+void TypingRules::editorTextEdited()
+{
+    m_proposalDropped = false;
 }
 
 void TypingRules::editorKeyUp(int qtKey, Qt::KeyboardModifiers)
@@ -145,7 +154,10 @@ void TypingRules::editorKeyUp(int qtKey, Qt::KeyboardModifiers)
         now.selectionStart = editor->selectionStart();
         now.selectionLength = editor->selectionLength();
     }
-    const std::optional<QString> typed = CompletionStep::typedPrefix(qtKey, now);
+    if (qtKey == Qt::Key_Backspace || qtKey == Qt::Key_Delete)
+        m_proposalDropped = true;
+    const std::optional<QString> typed =
+        m_proposalDropped ? std::nullopt : CompletionStep::typedPrefix(qtKey, now);
     // Releasing Ctrl or Shift after a choice among the proposals keeps that choice.
     if (typed && m_proposals && m_proposals->typed == *typed && showsProposal())
         return;
@@ -208,8 +220,12 @@ void TypingRules::previousProposal()
 
 void TypingRules::stepProposal(int step)
 {
-    if (!showsProposal())
+    // Asked for proposals while none is shown: the key's release brings the first one, even
+    // after the user dropped one.
+    if (!showsProposal()) {
+        m_proposalDropped = false;
         return;
+    }
     const int count = int(m_proposals->texts.size());
     showProposal((m_proposals->shown + step + count) % count);
 }

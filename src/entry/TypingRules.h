@@ -39,7 +39,8 @@ public:
     // in the first row.
     void copyCellAbove();
     // Ctrl+Space and Ctrl+Shift+Space: the next or the previous of the listed proposals in
-    // place of the one shown, round past the ends. Nothing while no proposal is shown.
+    // place of the one shown, round past the ends. While no proposal is shown, the key's
+    // release proposes anew, also after a proposal was dropped.
     void nextProposal();
     void previousProposal();
     // The most proposals listed and gone through.
@@ -56,6 +57,7 @@ private:
     void rowInserted(bool isColumn, int row);
     void editorOpened(CellEditor *editor);
     void editorKeyUp(int qtKey, Qt::KeyboardModifiers modifiers);
+    void editorTextEdited();
     void readyToType();
     // The proposal `index` of the listed ones behind the typed part, and the list marking it.
     void showProposal(int index);
@@ -77,5 +79,9 @@ private:
         int shown = 0;
     };
     std::optional<Proposals> m_proposals;
+    // Backspace or Delete was released in the editor since the user last edited its text or
+    // asked for proposals (Ctrl+Space): the proposal they removed stays away whatever other key
+    // is released next (Shift, the S of Ctrl+S, Alt+Down moving the scan).
+    bool m_proposalDropped = false;
     ProposalList *m_proposalList = nullptr;
 };

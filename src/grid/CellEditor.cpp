@@ -1,21 +1,26 @@
 #include "grid/CellEditor.h"
 
+#include "model/ClipboardText.h"
+
 #include <QKeyEvent>
 #include <QValidator>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
 
-// Cleans every text the editor takes, typed, pasted or set, before it reaches a cell.
+// Cleans every text the editor takes, typed, pasted or set, before it reaches a cell: one
+// line, as a paste into cells makes it.
 class SingleLineValidator : public QValidator {
 public:
     using QValidator::QValidator;
 
     State validate(QString &input, int &pos) const override
     {
-        if (!input.contains(QLatin1Char('\r')) && !input.contains(QLatin1Char('\n')) &&
-            !input.contains(QChar(0)))
+        if (std::all_of(input.begin(), input.end(), [](QChar ch) {
+                return ClipboardText::inCell(ch.unicode()) == ClipboardText::InCell::Kept;
+            }))
             return Acceptable;
         QString clean;
         clean.reserve(input.size());
@@ -24,12 +29,13 @@ public:
             const QChar ch = input.at(i);
             const bool crlf = ch == QLatin1Char('\r') && i + 1 < input.size() &&
                               input.at(i + 1) == QLatin1Char('\n');
-            if (ch == QChar(0) || crlf) {
+            const ClipboardText::InCell becomes = ClipboardText::inCell(ch.unicode());
+            if (crlf || becomes == ClipboardText::InCell::Dropped) {
                 if (i < pos)
                     --cleanPos;
                 continue;
             }
-            clean += ch == QLatin1Char('\r') || ch == QLatin1Char('\n') ? QLatin1Char(' ') : ch;
+            clean += becomes == ClipboardText::InCell::Space ? QLatin1Char(' ') : ch;
         }
         input = clean;
         pos = cleanPos;

@@ -3,8 +3,8 @@
 #include <QLineEdit>
 
 // The one-line editor the index grid opens over the cell being edited; one instance serves
-// every column. Line breaks and NUL never get into its text: pasted line breaks become
-// spaces and NULs are dropped.
+// every column. Line breaks, other control characters and NUL never get into its text:
+// pasted line breaks and control characters become spaces and NULs are dropped.
 class CellEditor : public QLineEdit {
     Q_OBJECT
 public:

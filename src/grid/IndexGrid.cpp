@@ -40,9 +40,17 @@ IndexGrid::IndexGrid(IndexDocument &document, QWidget *parent)
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &IndexGrid::dropLostEditor);
     connect(m_model, &QAbstractItemModel::columnsRemoved, this, &IndexGrid::dropLostEditor);
     connect(m_model, &QAbstractItemModel::modelReset, this, &IndexGrid::dropLostEditor);
-    // Whoever changed the index's rows, an appended row is no longer the grid's own.
+    // Whoever changed the index's rows, an appended row is no longer the grid's own; nor is it
+    // once anything writes into it after its filling: typing, a paste, a fill, any command.
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { m_appendedRow = -1; });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { m_appendedRow = -1; });
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                const int appended = m_appendedRow - 1; // as the model counts rows
+                if (appended >= 0 && topLeft.row() <= appended && appended <= bottomRight.row())
+                    m_appendedRow = -1;
+            });
+    connect(m_editor, &CellEditor::keyReleased, this, &IndexGrid::anyKeyUp);
     connect(m_model, &QAbstractItemModel::modelReset, this, &IndexGrid::showNewContent);
 }
 

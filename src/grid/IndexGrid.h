@@ -138,6 +138,8 @@ signals:
     // All are meant for direct connections.
     void keyDown(int qtKey, Qt::KeyboardModifiers modifiers);
     void keyUp(int qtKey, Qt::KeyboardModifiers modifiers); // releases on the grid itself
+    // Releases on the grid and in its cell editor alike.
+    void anyKeyUp(int qtKey, Qt::KeyboardModifiers modifiers);
     void setEditText(int col, int row, const QByteArray &text);
     void editingDone();
     void colRowInserted(bool isColumn, int index);
@@ -175,7 +177,10 @@ private:
     int nextStopColumn(int c) const;
     int previousStopColumn(int c) const;
     bool rowHoldsText(int row) const;
+    bool mayMoveTo(int col, int row) const;
     bool tryMove(int col, int row, By by);
+    void moveTo(int col, int row, By by);
+    void appendRowAndMove(int col);
     void stepForward(bool mayAppend);
     void stepBack();
     void moveUp();
@@ -222,7 +227,8 @@ private:
     bool m_syncingHeader = false;
     UndoHistory *m_history = nullptr;
     std::optional<UndoHistory::Step> m_editStep;
-    // The row the grid appended by itself, while nothing has been typed into it; -1 if none.
+    // The row the grid appended by itself, while nothing but its filling has been written into
+    // it; -1 if none.
     int m_appendedRow = -1;
     double m_widthScale = 1.0;
 };

@@ -181,8 +181,6 @@ void IndexGrid::editorTextChanged(const QString &text)
     const int row = m_editIndex.row() + 1;
     const int col = m_editIndex.column();
     document().setCell(row - 1, col, bytes);
-    if (row == m_appendedRow)
-        m_appendedRow = -1;
     emit setEditText(col, row, bytes);
 }
 

@@ -71,27 +71,37 @@ bool IndexGrid::rowHoldsText(int row) const
     return !cells().rowIsEmpty(row - 1);
 }
 
+bool IndexGrid::mayMoveTo(int col, int row) const
+{
+    return isColumnVisible(col) && (!m_moveGuard || m_moveGuard(col, row));
+}
+
 bool IndexGrid::tryMove(int col, int row, By by)
 {
     if (!hasColumn(col) || row < 1 || row >= RowCount())
         return false;
-    const QModelIndex target = m_model->index(row - 1, col);
-    if (target == currentIndex())
+    if (m_model->index(row - 1, col) == currentIndex())
         return true;
-    if (!isColumnVisible(col) || (m_moveGuard && !m_moveGuard(col, row)))
+    if (!mayMoveTo(col, row))
         return false;
-    closeEditor(true);
+    moveTo(col, row, by);
+    return true;
+}
 
+// A move already allowed.
+void IndexGrid::moveTo(int col, int row, By by)
+{
+    closeEditor(true);
     const int from = currentRow();
     const bool leaveAppendedUpward = by == By::Keyboard && from == m_appendedRow && row < from;
-    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(m_model->index(row - 1, col),
+                                      QItemSelectionModel::ClearAndSelect);
     if (leaveAppendedUpward) {
         m_appendedRow = -1;
         document().removeRows(from - 1, 1);
     } else if (row != m_appendedRow) {
         m_appendedRow = -1;
     }
-    return true;
 }
 
 void IndexGrid::appendRowByGrid()
@@ -99,8 +109,19 @@ void IndexGrid::appendRowByGrid()
     const int row = RowCount();
     const std::optional<UndoHistory::Step> step = stepOfHistory(); // the row with its filling
     document().insertRows(row - 1, 1);
-    m_appendedRow = row;
     emit colRowInserted(false, row);
+    m_appendedRow = row; // after its filling, which leaves it untouched
+}
+
+// Asked before the row is appended: a move refused (the scan moved by Alt+Down) leaves no
+// row behind.
+void IndexGrid::appendRowAndMove(int col)
+{
+    const int row = RowCount();
+    if (!mayMoveTo(col, row))
+        return;
+    appendRowByGrid();
+    moveTo(col, row, By::Keyboard);
 }
 
 // Enter and Tab: to the next column Tab stops in, from the last one to the first of the next
@@ -115,10 +136,8 @@ void IndexGrid::stepForward(bool mayAppend)
         tryMove(next, row, By::Keyboard);
     else if (row < RowCount() - 1)
         tryMove(firstStopColumn(), row + 1, By::Keyboard);
-    else if (mayAppend && rowHoldsText(row)) {
-        appendRowByGrid();
-        tryMove(firstStopColumn(), row + 1, By::Keyboard);
-    }
+    else if (mayAppend && rowHoldsText(row))
+        appendRowAndMove(firstStopColumn());
 }
 
 void IndexGrid::stepBack()
@@ -145,12 +164,10 @@ void IndexGrid::moveDown()
     const int row = currentRow();
     if (col < 0)
         return;
-    if (row == RowCount() - 1) {
-        if (!rowHoldsText(row))
-            return;
-        appendRowByGrid();
-    }
-    tryMove(col, row + 1, By::Keyboard);
+    if (row < RowCount() - 1)
+        tryMove(col, row + 1, By::Keyboard);
+    else if (rowHoldsText(row))
+        appendRowAndMove(col);
 }
 
 // The keys that move the current cell. From the editor only Enter, Tab, Up, Down and
@@ -237,8 +254,10 @@ void IndexGrid::keyPressEvent(QKeyEvent *event)
 void IndexGrid::keyReleaseEvent(QKeyEvent *event)
 {
     event->accept();
-    if (!event->isAutoRepeat())
-        emit keyUp(event->key(), event->modifiers());
+    if (event->isAutoRepeat())
+        return;
+    emit keyUp(event->key(), event->modifiers());
+    emit anyKeyUp(event->key(), event->modifiers());
 }
 
 bool IndexGrid::event(QEvent *event)

@@ -47,11 +47,38 @@ bool readQuoted(QByteArrayView text, qsizetype at, QByteArray &cell, qsizetype &
             end = i + 1;
             return endsCell(text, end);
         }
-        if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue; // one space for CRLF
-        cell += ch == '\n' || ch == '\r' ? ' ' : ch;
+        cell += ch;
     }
     return false;
+}
+
+struct Character {
+    char32_t code;
+    qsizetype length;
+};
+
+// The character at `at` where it may be a control character or a line break: an ASCII byte,
+// or the UTF-8 of U+0080 to U+00BF (C2 xx) or of U+2000 to U+203F (E2 80 xx). Any other byte
+// stands for itself as a replacement character, so that bytes of other encodings are kept.
+Character characterAt(QByteArrayView text, qsizetype at)
+{
+    const auto byte = [&](qsizetype i) { return i < text.size() ? uint8_t(text[i]) : 0; };
+    const auto continues = [&](qsizetype i) { return (byte(i) & 0xc0) == 0x80; };
+    if (byte(at) < 0x80)
+        return {char32_t(byte(at)), 1};
+    if (byte(at) == 0xc2 && continues(at + 1))
+        return {char32_t(byte(at + 1)), 2};
+    if (byte(at) == 0xe2 && byte(at + 1) == 0x80 && continues(at + 2))
+        return {0x2000u | (byte(at + 2) & 0x3fu), 3};
+    return {0xfffd, 1};
+}
+
+bool mayHoldControls(QByteArrayView text)
+{
+    return std::any_of(text.begin(), text.end(), [](char ch) {
+        const auto byte = uint8_t(ch);
+        return byte < 0x20 || byte == 0x7f || byte == 0xc2 || byte == 0xe2;
+    });
 }
 
 } // namespace
@@ -120,6 +147,45 @@ CellTable parse(QByteArrayView text)
             if (!rows[r][c].isEmpty())
                 table.setCell(int(r), int(c), rows[r][c]);
     return table;
+}
+
+InCell inCell(char32_t code)
+{
+    if (code == 0)
+        return InCell::Dropped;
+    const bool control = code < 0x20 || (code >= 0x7f && code <= 0x9f);
+    return control || code == 0x2028 || code == 0x2029 ? InCell::Space : InCell::Kept;
+}
+
+QByteArray oneLine(QByteArrayView text)
+{
+    if (!mayHoldControls(text))
+        return text.toByteArray();
+    // NULs go first: the bytes on either side of one must not join into a line break.
+    if (text.contains('\0')) {
+        QByteArray withoutNul = text.toByteArray();
+        withoutNul.removeIf([](char ch) { return ch == '\0'; });
+        return oneLine(withoutNul);
+    }
+    QByteArray line;
+    line.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')
+            ++at; // CR LF is one line break
+        const Character character = characterAt(text, at);
+        switch (inCell(character.code)) {
+        case InCell::Kept:
+            line.append(text.sliced(at, character.length));
+            break;
+        case InCell::Space:
+            line += ' ';
+            break;
+        case InCell::Dropped:
+            break;
+        }
+        at += character.length;
+    }
+    return line;
 }
 
 } // namespace ClipboardText

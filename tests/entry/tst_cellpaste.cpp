@@ -50,6 +50,12 @@ private slots:
             << QByteArray("Żółć") << false << 3 << QByteArray("Żół");
         QTest::newRow("cut after filtering")
             << QByteArray("1x2x3") << true << 2 << QByteArray("12");
+        QTest::newRow("one line") << QByteArray("Jan\rKowal\tski\r\n") << false << 100
+                                  << QByteArray("Jan Kowal ski ");
+        QTest::newRow("one line, then cut")
+            << QByteArray("a\r\nb\nc") << false << 3 << QByteArray("a b");
+        QTest::newRow("line breaks in digits")
+            << QByteArray("18\r67") << true << 100 << QByteArray("1867");
     }
     void cleansAsTheEditorWould()
     {

@@ -80,9 +80,14 @@ private slots:
             << "type:Nwak Left Left Left type:o"
             << "Nowak[owski]";
         QTest::newRow("Shift released in the middle")
+            << births << "nazwisko (wsp)" << QStringList{"BDNazwiskaWsp=Nowakowski"} << "Nowak"
+            << "F2 End Left Left release:Shift"
+            << "Nowak[owski]";
+        // A proposal dropped stays dropped until something is typed.
+        QTest::newRow("Shift released in the middle after Backspace")
             << births << "nazwisko (wsp)" << QStringList{"BDNazwiskaWsp=Nowakowski"} << ""
             << "type:Nowak Backspace Left Left release:Shift"
-            << "Nowak[owski]";
+            << "Now|ak";
         QTest::newRow("whole entry typed") << births << "nazwisko (wsp)" << nowak << ""
                                            << "type:Nowak Left Left release:Shift"
                                            << "Nowak|";

@@ -168,10 +168,9 @@ private slots:
                                                                     << "type:x Tab"
                                                                     << "0,3" << 3;
         // The new row is begun in its first shown column.
-        QTest::newRow("Tab with the first column hidden")
-            << filled << QList<int>{0} << "2,2"
-            << "Tab"
-            << "1,3" << 3;
+        QTest::newRow("Tab with the first column hidden") << filled << QList<int>{0} << "2,2"
+                                                          << "Tab"
+                                                          << "1,3" << 3;
         QTest::newRow("Tab in the last visible cell appends") << filled << QList<int>{2} << "1,2"
                                                               << "Tab"
                                                               << "0,3" << 3;
@@ -206,9 +205,12 @@ private slots:
             << filled << none << "1,2"
             << "Down type:x Down"
             << "1,4" << 4;
-        QTest::newRow("a refused Down still appends") << filled << none << "1,2"
-                                                      << "deny Alt+Down"
-                                                      << "1,2" << 3;
+        QTest::newRow("a refused Down appends nothing") << filled << none << "1,2"
+                                                        << "deny Alt+Down"
+                                                        << "1,2" << 2;
+        QTest::newRow("a refused Tab appends nothing") << filled << none << "2,2"
+                                                       << "deny Tab"
+                                                       << "2,2" << 2;
     }
 
     void appendedRow()
@@ -245,6 +247,35 @@ private slots:
         h.run("Up");
         QCOMPARE(h.rows(), QStringList{"1|b|c"});
         QCOMPARE(h.cursor(), "1,1");
+    }
+
+    // Written into by anything but the editor after its filling (a paste or a command through
+    // the document), the appended row is kept.
+    void appendedRowWrittenIntoIsKept_data()
+    {
+        QTest::addColumn<int>("top"); // data row of a block over columns 1 and 2, to the end
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("a block over it") << 2 << QStringList{"a|b|c", "d|e|f", "|x|x"};
+        QTest::newRow("a block over the row above and it")
+            << 1 << QStringList{"a|b|c", "d|x|x", "|x|x"};
+    }
+    void appendedRowWrittenIntoIsKept()
+    {
+        QFETCH(int, top);
+        QFETCH(QStringList, rows);
+        GridHarness h({"a|b|c", "d|e|f"});
+        QVERIFY(h.grid().setCurrentCell(1, 2));
+        h.run("Down");
+        QCOMPARE(h.grid().RowCount() - 1, 3);
+        CellTable block(2);
+        block.insertRows(0, 3 - top);
+        for (int row = 0; row < block.rowCount(); ++row)
+            for (int column = 0; column < 2; ++column)
+                block.setCell(row, column, "x");
+        h.grid().document().setBlock(top, 1, block);
+        h.run("Up");
+        QCOMPARE(h.cursor(), "1,2");
+        QCOMPARE(h.rows(), rows);
     }
 
     void refusedMovesLeaveTheCursor_data()
@@ -309,19 +340,18 @@ private slots:
                                   << "Alt+Down"
                                   << QStringList{"keyDown Down", "select 1,2", "keyUp Down"}
                                   << "1,1" << false;
-        QTest::newRow("Alt+Down on a last row with text appends")
+        QTest::newRow("Alt+Down on a last row with text appends nothing")
             << "1,3"
             << ""
-            << "Alt+Down"
-            << QStringList{"keyDown Down", "inserted row 4", "select 1,4", "keyUp Down"} << "1,3"
+            << "Alt+Down" << QStringList{"keyDown Down", "select 1,4", "keyUp Down"} << "1,3"
             << false;
-        // The release goes to the editor, so the refusal lasts until Enter's release.
+        // The release in the editor ends the refusal too: Enter moves on.
         QTest::newRow("Alt+Up from the editor, then Enter")
             << "1,2"
             << "type:x"
-            << "Alt+Up Return"
-            << QStringList{"keyDown Up", "select 1,1", "done 1,2 x", "select 2,2", "keyUp Return"}
-            << "1,2" << false;
+            << "Alt+Up Return" << QStringList{"keyDown Up", "select 1,1", "done 1,2 x",
+                                              "select 2,2", "moved 2,2",  "keyUp Return"}
+            << "2,2" << false;
         QTest::newRow("Alt+Right at the end of the editor's text")
             << "1,2"
             << "type:x"
@@ -343,7 +373,7 @@ private slots:
                                                      key == Qt::Key_Left || key == Qt::Key_Right))
                     h.allowMoves = false;
             });
-        QObject::connect(&h.grid(), &IndexGrid::keyUp, [&h] { h.allowMoves = true; });
+        QObject::connect(&h.grid(), &IndexGrid::anyKeyUp, [&h] { h.allowMoves = true; });
         const QStringList at = start.split(',');
         QVERIFY(h.grid().setCurrentCell(at[0].toInt(), at[1].toInt()));
         h.run(opening);

@@ -69,13 +69,14 @@ private slots:
         QTest::addColumn<QString>("cursor");
         QTest::addColumn<int>("rows"); // header row included
         const QString down3 = repeated("Alt+Down", 3);
-        QTest::newRow("down, zoom 1") << "" << down3 << QPointF(0, 450) << "rok,2" << 4;
+        // Moving the scan never adds a row, on the last row either.
+        QTest::newRow("down, zoom 1") << "" << down3 << QPointF(0, 450) << "rok,2" << 3;
         QTest::newRow("down, zoom 0.25")
-            << repeated("Alt+=", 3) << down3 << QPointF(0, 450) << "rok,2" << 4;
+            << repeated("Alt+=", 3) << down3 << QPointF(0, 450) << "rok,2" << 3;
         QTest::newRow("down, zoom 2.75")
-            << repeated("Alt+-", 7) << down3 << QPointF(0, 450) << "rok,2" << 4;
+            << repeated("Alt+-", 7) << down3 << QPointF(0, 450) << "rok,2" << 3;
         QTest::newRow("down and up") << ""
-                                     << "Alt+Down Alt+Up" << QPointF(0, 0) << "rok,2" << 4;
+                                     << "Alt+Down Alt+Up" << QPointF(0, 0) << "rok,2" << 3;
         QTest::newRow("up at the top") << ""
                                        << "Alt+Up" << QPointF(0, 0) << "rok,2" << 3;
         QTest::newRow("right") << ""
@@ -91,10 +92,10 @@ private slots:
                                        << "Ctrl+Alt+Down" << QPointF(0, 0) << "rok,3" << 4;
         // Down on the keypad without Num Lock.
         QTest::newRow("keypad arrow") << ""
-                                      << "Alt+Num+Down" << QPointF(0, 150) << "rok,2" << 4;
+                                      << "Alt+Num+Down" << QPointF(0, 150) << "rok,2" << 3;
         // From the open editor: Up and Down always, Left and Right only from the text's edges.
         QTest::newRow("editing, down") << ""
-                                       << "type:18 " + down3 << QPointF(0, 450) << "rok,2" << 4;
+                                       << "type:18 " + down3 << QPointF(0, 450) << "rok,2" << 3;
         QTest::newRow("editing, right inside the text")
             << ""
             << "type:18 Left Alt+Right" << QPointF(0, 0) << "rok,2" << 3;
@@ -135,7 +136,7 @@ private slots:
     }
 
     // While an Alt+arrow moves the scan the grid keeps its current cell, until a key is
-    // released on the grid itself.
+    // released on the grid or in its editor.
     void cellKeptWhilePanning_data()
     {
         QTest::addColumn<QString>("script"); // from "1 imię", row 1
@@ -150,13 +151,16 @@ private slots:
         QTest::newRow("key released") << "Alt+Right"
                                       << "1 imię,1"
                                       << "nazwisko (org),1";
-        // Released in the editor, the key does not reach the grid.
+        // Released in the editor, the key ends the panning all the same.
         QTest::newRow("while editing") << "type:Jan Alt+Down"
                                        << "1 imię,1"
-                                       << "1 imię,1";
+                                       << "nazwisko (org),1";
         QTest::newRow("Enter after it") << "type:Jan Alt+Down Return"
-                                        << "1 imię,1"
+                                        << "imiona,1"
                                         << "nazwisko (org),1";
+        QTest::newRow("editor key held") << "type:Jan press:Alt+Down"
+                                         << "1 imię,1"
+                                         << "1 imię,1";
         QTest::newRow("Ctrl+Right: no panning") << "press:Ctrl+Right"
                                                 << "imiona,1"
                                                 << "nazwisko (org),1";
@@ -174,15 +178,14 @@ private slots:
         QCOMPARE(window.cursor(), afterClick);
     }
 
-    void altDownOnTheLastRowAppendsARow()
+    void altDownOnTheLastRowAppendsNothing()
     {
         IndexWindow window;
         showTallScan(window);
         window.clickCell("rok", 1);
         window.run("Alt+Down");
         QCOMPARE(window.form.viewer().panY(), 150.0);
-        QCOMPARE(window.grid().RowCount(), 3);
-        QCOMPARE(window.cell("L.p.", 2), "2");
+        QCOMPARE(window.grid().RowCount(), 2);
         QCOMPARE(window.cursor(), "rok,1");
     }
 

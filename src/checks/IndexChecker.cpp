@@ -3,7 +3,7 @@
 #include "checks/CheckMarks.h"
 #include "checks/CheckPanel.h"
 #include "checks/DocumentChecks.h"
-#include "checks/ScanFolderNames.h"
+#include "checks/ScanNamesReader.h"
 #include "grid/IndexGrid.h"
 
 #include <QDate>
@@ -22,15 +22,20 @@ IndexChecker::IndexChecker(IndexGrid &grid, QWidget *parentWidget)
       m_checks(std::make_unique<DocumentChecks>(grid.document(), CheckContext{currentYear(), {}})),
       m_marks(new CheckMarks(grid, *m_checks, parentWidget)),
       m_panel(new CheckPanel(
-          *m_checks, [&grid](int column) { return grid.columnTitle(column); }, parentWidget))
+          *m_checks, [&grid](int column) { return grid.columnTitle(column); }, parentWidget)),
+      m_scanNames(new ScanNamesReader(this))
 {
     m_panel->hide();
+    connect(m_scanNames, &ScanNamesReader::namesRead, this,
+            [this](const QString &, const QSet<QByteArray> &names) { setScanNames(names); });
     connect(m_panel, &CheckPanel::problemChosen, m_marks, &CheckMarks::goToCell);
 }
 
 IndexChecker::~IndexChecker()
 {
-    // They show the checks and so go before them.
+    // A walk still under way would tell the checks of its names: it stops first. The panel
+    // and the marks show the checks and so go before them.
+    delete m_scanNames;
     delete m_panel;
     delete m_marks;
 }
@@ -54,7 +59,15 @@ void IndexChecker::startIndex()
 
 void IndexChecker::setScansFolder(const QString &folder)
 {
+    m_scanNames->read(folder);
+    // The names of the folder before are no guide to this one.
+    if (m_checks->checks().context().scanNames)
+        setScanNames(std::nullopt);
+}
+
+void IndexChecker::setScanNames(std::optional<QSet<QByteArray>> names)
+{
     CheckContext context = m_checks->checks().context();
-    context.scanNames = scanFolderNames(folder);
+    context.scanNames = std::move(names);
     m_checks->setContext(std::move(context));
 }

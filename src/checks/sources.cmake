@@ -15,6 +15,7 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CheckCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProblemListModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanFolderNames.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScanNamesReader.cpp
 )
 target_sources(wpisownik_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CheckMarks.cpp

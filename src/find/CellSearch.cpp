@@ -78,4 +78,15 @@ std::optional<Hit> find(const CellTable &cells, const CellPattern &pattern,
     return std::nullopt;
 }
 
+int countMatches(const CellTable &cells, const CellPattern &pattern,
+                 const std::vector<int> &columns)
+{
+    int count = 0;
+    for (int row = 0; row < cells.rowCount(); ++row)
+        count += int(std::count_if(columns.begin(), columns.end(), [&](int column) {
+            return pattern.matches(cells.cell(row, column));
+        }));
+    return count;
+}
+
 } // namespace CellSearch

@@ -25,4 +25,8 @@ struct Hit {
 std::optional<Hit> find(const CellTable &cells, const CellPattern &pattern,
                         const std::vector<int> &columns, int row, int column, Direction direction);
 
+// How many cells of `columns` the pattern matches, over all rows.
+int countMatches(const CellTable &cells, const CellPattern &pattern,
+                 const std::vector<int> &columns);
+
 } // namespace CellSearch

@@ -65,7 +65,8 @@ FindBar::FindBar(QWidget *parent)
       m_matchCase(checkBox(QStringLiteral("Uwzględniaj wielkość liter"), "findMatchCase", this)),
       m_polishLetters(
           checkBox(QStringLiteral("Uwzględniaj polskie znaki"), "findPolishLetters", this)),
-      m_note(new QLabel(this))
+      m_note(new QLabel(this)),
+      m_showHidden(button(QStringLiteral("pokaż"), "findShowHidden", this))
 {
     setObjectName(QStringLiteral("findBar"));
     // A narrow window squeezes the bar rather than the bar widening the window.
@@ -96,7 +97,11 @@ FindBar::FindBar(QWidget *parent)
     layout->addWidget(m_text, 0, 1);
     layout->addWidget(previous, 0, 2);
     layout->addWidget(next, 0, 3);
-    layout->addWidget(m_note, 0, 4);
+    auto *noteRow = new QHBoxLayout;
+    noteRow->addWidget(m_note);
+    noteRow->addWidget(m_showHidden);
+    noteRow->addStretch(1);
+    layout->addLayout(noteRow, 0, 4);
     layout->addWidget(closeButton, 0, 5);
     auto *options = new QHBoxLayout;
     for (QCheckBox *option : {m_currentColumnOnly, m_wholeCell, m_matchCase, m_polishLetters})
@@ -116,15 +121,23 @@ FindBar::FindBar(QWidget *parent)
     connect(replace, &QPushButton::clicked, this, &FindBar::replaceOne);
     connect(m_replacement, &QLineEdit::returnPressed, this, &FindBar::replaceOne);
     connect(replaceEvery, &QPushButton::clicked, this, &FindBar::replaceAll);
+    m_showHidden->hide();
+    connect(m_showHidden, &QPushButton::clicked, this, [this] {
+        const bool hadFocus = m_showHidden->hasFocus();
+        clearNote();
+        if (hadFocus)
+            m_text->setFocus(Qt::OtherFocusReason);
+        emit showHiddenColumns();
+    });
     connect(closeButton, &QToolButton::clicked, this, &FindBar::close);
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &FindBar::close);
 
     // A note tells of the last search only.
-    connect(m_text, &QLineEdit::textChanged, m_note, &QLabel::clear);
+    connect(m_text, &QLineEdit::textChanged, this, &FindBar::clearNote);
     for (QCheckBox *option : {m_currentColumnOnly, m_wholeCell, m_matchCase, m_polishLetters})
-        connect(option, &QCheckBox::toggled, m_note, &QLabel::clear);
+        connect(option, &QCheckBox::toggled, this, &FindBar::clearNote);
 
     setReplacementShown(false);
     hide();
@@ -189,4 +202,18 @@ bool FindBar::currentColumnOnly() const
 void FindBar::showNote(const QString &note)
 {
     m_note->setText(note);
+    m_showHidden->hide();
+}
+
+void FindBar::showNoteOfMiss(const QString &note, int hiddenMatches)
+{
+    if (hiddenMatches == 0)
+        return showNote(note);
+    m_note->setText(note + QStringLiteral(" Także w ukrytych kolumnach: %1 —").arg(hiddenMatches));
+    m_showHidden->show();
+}
+
+void FindBar::clearNote()
+{
+    showNote({});
 }

@@ -29,17 +29,23 @@ public:
     bool currentColumnOnly() const;
 
     void showNote(const QString &note);
+    // The note of a command that found nothing in the columns shown, while hidden columns hold
+    // this many matches (none: the note alone): the bar offers to show them.
+    void showNoteOfMiss(const QString &note, int hiddenMatches);
 
 signals:
     void findNext();
     void findPrevious();
     void replaceOne();
     void replaceAll();
+    // The offer of showNoteOfMiss was taken.
+    void showHiddenColumns();
     void closed();
 
 private:
     void open(bool withReplacement);
     void setReplacementShown(bool shown);
+    void clearNote();
 
     QLineEdit *m_text;
     QLineEdit *m_replacement;
@@ -48,5 +54,6 @@ private:
     QCheckBox *m_matchCase;
     QCheckBox *m_polishLetters;
     QLabel *m_note;
+    QPushButton *m_showHidden;
     QList<QWidget *> m_replaceRow;
 };

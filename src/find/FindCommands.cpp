@@ -28,6 +28,7 @@ FindCommands::FindCommands(IndexGrid &grid, Prompter &prompter, QWidget *barPare
     connect(m_bar, &FindBar::findPrevious, this, [this] { find(CellSearch::Direction::Backward); });
     connect(m_bar, &FindBar::replaceOne, this, &FindCommands::replaceOne);
     connect(m_bar, &FindBar::replaceAll, this, &FindCommands::replaceAll);
+    connect(m_bar, &FindBar::showHiddenColumns, this, &FindCommands::showHiddenAndRepeat);
     connect(m_bar, &FindBar::closed, &m_grid, [this] { m_grid.setFocus(Qt::OtherFocusReason); });
 }
 
@@ -80,6 +81,37 @@ std::vector<int> FindCommands::visibleColumns() const
     return columns;
 }
 
+FindCommands::HiddenMatches FindCommands::hiddenMatches(const CellPattern &pattern) const
+{
+    HiddenMatches found;
+    if (m_bar->currentColumnOnly())
+        return found;
+    for (int c = 0; c < m_grid.ColCount(); ++c) {
+        if (m_grid.isColumnVisible(c))
+            continue;
+        if (const int count = CellSearch::countMatches(m_grid.cells(), pattern, {c})) {
+            found.columns.push_back(c);
+            found.count += count;
+        }
+    }
+    return found;
+}
+
+void FindCommands::tellMiss(const QString &note, const CellPattern &pattern)
+{
+    m_bar->showNoteOfMiss(note, hiddenMatches(pattern).count);
+}
+
+void FindCommands::showHiddenAndRepeat()
+{
+    const CellPattern pattern(m_bar->text(), m_bar->options());
+    if (!m_repeat || pattern.isEmpty())
+        return;
+    for (const int column : hiddenMatches(pattern).columns)
+        m_grid.setColumnVisible(column, true);
+    m_repeat();
+}
+
 std::vector<int> FindCommands::searchedColumns() const
 {
     if (!m_bar->currentColumnOnly())
@@ -98,7 +130,8 @@ bool FindCommands::find(CellSearch::Direction direction)
         CellSearch::find(m_grid.cells(), pattern, searchedColumns(), m_grid.currentRow() - 1,
                          m_grid.currentColumn(), direction);
     if (!hit) {
-        m_bar->showNote(QStringLiteral("Nie znaleziono ") + quoted(m_bar->text()) + u'.');
+        m_repeat = [this, direction] { find(direction); };
+        tellMiss(QStringLiteral("Nie znaleziono ") + quoted(m_bar->text()) + u'.', pattern);
         return false;
     }
     m_grid.setCurrentCell(hit->column, hit->row + 1);
@@ -135,9 +168,15 @@ void FindCommands::replaceAll()
     if (pattern.isEmpty())
         return;
     const std::optional<UndoHistory::Step> step = stepOfHistory();
-    const int changed = CellReplace::replaceAll(m_grid.document(), pattern, searchedColumns(),
-                                                m_bar->replacement());
-    m_bar->showNote(QStringLiteral("Zamienione komórki: %1").arg(changed));
+    const std::vector<int> columns = searchedColumns();
+    const int changed =
+        CellReplace::replaceAll(m_grid.document(), pattern, columns, m_bar->replacement());
+    const QString note = QStringLiteral("Zamienione komórki: %1").arg(changed);
+    // Matches already as the replacement makes them are no miss.
+    if (changed > 0 || CellSearch::countMatches(m_grid.cells(), pattern, columns) > 0)
+        return m_bar->showNote(note);
+    m_repeat = [this] { replaceAll(); };
+    tellMiss(note + u'.', pattern);
 }
 
 void FindCommands::goToRow()

@@ -9,6 +9,7 @@ struct FreeImageFunctions {
     decltype(&FreeImage_SetOutputMessage) SetOutputMessage = nullptr;
     decltype(&FreeImage_LoadFromHandle) LoadFromHandle = nullptr;
     decltype(&FreeImage_Unload) Unload = nullptr;
+    decltype(&FreeImage_Allocate) Allocate = nullptr;
     decltype(&FreeImage_GetImageType) GetImageType = nullptr;
     decltype(&FreeImage_GetWidth) GetWidth = nullptr;
     decltype(&FreeImage_GetHeight) GetHeight = nullptr;

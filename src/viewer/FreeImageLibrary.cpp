@@ -64,6 +64,7 @@ bool FreeImageLibrary::resolveFunctions(FreeImageFunctions &functions)
     WPISOWNIK_RESOLVE(SetOutputMessage);
     WPISOWNIK_RESOLVE(LoadFromHandle);
     WPISOWNIK_RESOLVE(Unload);
+    WPISOWNIK_RESOLVE(Allocate);
     WPISOWNIK_RESOLVE(GetImageType);
     WPISOWNIK_RESOLVE(GetWidth);
     WPISOWNIK_RESOLVE(GetHeight);

@@ -1,5 +1,7 @@
 #include "viewer/JpegStream.h"
 
+#include "viewer/ExifOrientation.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -8,6 +10,7 @@ namespace {
 constexpr std::size_t kChunk = 64 * 1024;
 
 constexpr uchar kApp0 = 0xE0;
+constexpr uchar kApp1 = 0xE1;  // Exif, or XMP
 constexpr uchar kApp14 = 0xEE; // Adobe: tells the decoder the colour transform
 
 // Markers followed by a length word, as the decoder reads them. All others (stuffed zeros,
@@ -40,7 +43,7 @@ constexpr std::size_t kFramePeek = 6; // precision, height, width, components
 } // namespace
 
 JpegStream::JpegStream(std::FILE *file, quint64 decodeLimitBytes)
-    : m_file(file), m_limit(decodeLimitBytes)
+    : m_file(file), m_limit(decodeLimitBytes), m_orientation(ExifOrientation::kAsStored)
 {
     m_input.resize(kChunk);
     m_output.reserve(kChunk + 16);
@@ -124,6 +127,9 @@ void JpegStream::step(const uchar *&in, const uchar *end)
         // A length below 2 is taken as an empty segment, as the decoder does.
         m_remaining = length >= 2 ? length - 2 : 0;
         m_header = {0xFF, m_marker, m_lengthHigh, uchar(length & 0xFF)};
+        m_readingExif = false;
+        if (isFrame(m_marker))
+            m_orientationKnown = true; // an Exif block after it tells of nothing shown
         if (m_marker == kApp0 || isFrame(m_marker)) {
             m_peekWanted = m_marker == kApp0 ? kJfifPeek : kFramePeek;
             m_state = State::Peek;
@@ -133,6 +139,8 @@ void JpegStream::step(const uchar *&in, const uchar *end)
         }
         if (isMetadata(m_marker)) {
             m_state = State::Skip;
+            m_readingExif = m_marker == kApp1 && !m_orientationKnown && m_remaining > 0;
+            m_exif.clear();
         } else {
             m_output.insert(m_output.end(), m_header.begin(), m_header.end());
             m_state = State::Copy;
@@ -152,6 +160,8 @@ void JpegStream::step(const uchar *&in, const uchar *end)
         const std::size_t n = std::min<std::size_t>(m_remaining, std::size_t(end - in));
         if (m_state == State::Copy)
             m_output.insert(m_output.end(), in, in + n);
+        else
+            skipMetadata(in, n);
         in += n;
         m_remaining -= quint32(n);
         if (m_remaining == 0)
@@ -181,6 +191,22 @@ void JpegStream::decideAfterPeek()
     if (keep)
         m_output.insert(m_output.end(), m_header.begin(), m_header.end());
     m_state = m_remaining == 0 ? State::Scan : keep ? State::Copy : State::Skip;
+}
+
+void JpegStream::skipMetadata(const uchar *in, std::size_t n)
+{
+    if (!m_readingExif)
+        return;
+    m_exif.insert(m_exif.end(), in, in + n);
+    if (m_remaining > n)
+        return;
+    m_readingExif = false;
+    const QByteArrayView block(m_exif.data(), qsizetype(m_exif.size()));
+    // An XMP block may come first.
+    if (ExifOrientation::isExifBlock(block)) {
+        m_orientation = ExifOrientation::fromExifBlock(block);
+        m_orientationKnown = true;
+    }
 }
 
 void JpegStream::finish()

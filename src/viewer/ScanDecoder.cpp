@@ -68,11 +68,12 @@ long DLL_CALLCONV tellFile(fi_handle handle)
     return long(ftello(static_cast<std::FILE *>(handle)));
 }
 
-FIBITMAP *decodeJpeg(const FreeImageFunctions &freeImage, std::FILE *file, quint64 limitBytes)
+DecodedFrame decodeJpeg(const FreeImageFunctions &freeImage, std::FILE *file, quint64 limitBytes)
 {
     JpegStream stream(file, limitBytes);
     FreeImageIO io{readStream, nullptr, seekStream, tellStream};
-    return freeImage.LoadFromHandle(FIF_JPEG, &io, &stream, 0);
+    FIBITMAP *bitmap = freeImage.LoadFromHandle(FIF_JPEG, &io, &stream, 0);
+    return {bitmap, stream.orientation()};
 }
 
 // The header first, to know the frame's size before anything is allocated for it.
@@ -99,21 +100,21 @@ quint64 decodeBytesNeeded(quint32 width, quint32 height, unsigned bitsPerPixel)
     return perPixel * width * height;
 }
 
-FIBITMAP *decodeScanFile(const FreeImageFunctions &freeImage, const QByteArray &narrowPath,
-                         ScanFormat format, quint64 limitBytes)
+DecodedFrame decodeScanFile(const FreeImageFunctions &freeImage, const QByteArray &narrowPath,
+                            ScanFormat format, quint64 limitBytes)
 {
     const File file = openRegularFile(narrowPath.constData());
     if (!file)
-        return nullptr;
+        return {};
     switch (format) {
     case ScanFormat::Jpeg:
         return decodeJpeg(freeImage, file.get(), limitBytes);
     case ScanFormat::Png:
-        return decodeWithinLimit(freeImage, file.get(), FIF_PNG, limitBytes);
+        return {decodeWithinLimit(freeImage, file.get(), FIF_PNG, limitBytes)};
     case ScanFormat::Tiff:
-        return decodeWithinLimit(freeImage, file.get(), FIF_TIFF, limitBytes);
+        return {decodeWithinLimit(freeImage, file.get(), FIF_TIFF, limitBytes)};
     case ScanFormat::None:
         break;
     }
-    return nullptr;
+    return {};
 }

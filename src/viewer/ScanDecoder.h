@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewer/ExifOrientation.h"
 #include "viewer/ScanFolder.h"
 
 #include <QByteArray>
@@ -8,15 +9,21 @@
 struct FIBITMAP;
 struct FreeImageFunctions;
 
+// A frame as the decoder delivers it, with the way up its file tells.
+struct DecodedFrame {
+    FIBITMAP *bitmap = nullptr; // nullptr when the file cannot be decoded
+    int orientation = ExifOrientation::kAsStored;
+};
+
 // Decodes a scan file with the FreeImage functions given, as its name's format says,
-// straight from the file.
+// straight from the file; a JPEG's Exif orientation comes with it.
 // Only regular files are read, and a frame needing more than `limitBytes` is not decoded:
 // a damaged header can declare gigapixels, which the decoder would fill in for minutes until
-// memory runs out. The bitmap comes as the decoder delivers it (any depth, bottom row first);
-// nullptr when the file cannot be decoded. Each call has its own decoder state, so scans may
-// be decoded on several threads at once.
-FIBITMAP *decodeScanFile(const FreeImageFunctions &freeImage, const QByteArray &narrowPath,
-                         ScanFormat format, quint64 limitBytes);
+// memory runs out. The bitmap comes as the decoder delivers it (any depth, bottom row first,
+// not turned). Each call has its own decoder state, so scans may be decoded on several
+// threads at once.
+DecodedFrame decodeScanFile(const FreeImageFunctions &freeImage, const QByteArray &narrowPath,
+                            ScanFormat format, quint64 limitBytes);
 
 // Bytes a PNG or TIFF frame of this size and depth needs at most while it is decoded and
 // made 24-bit: the decoded frame, a whole-frame colour buffer some TIFF layouts use, the

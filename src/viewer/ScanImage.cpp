@@ -3,6 +3,7 @@
 #include "viewer/AveragedCopies.h"
 #include "viewer/FreeImageFunctions.h"
 #include "viewer/ScanDecoder.h"
+#include "viewer/UprightCopy.h"
 
 #include <QFile>
 
@@ -22,9 +23,9 @@ constexpr qsizetype kPathBufferSize = 1000;
 
 constexpr quint64 kDecodeLimitCap = quint64(3) << 30;
 
-// Greyscale, palette, 16-bit and alpha frames become 24-bit; the rows are turned top row
-// first. Anything else the decoders may give (floating point, complex) is refused.
-FIBITMAP *asTopDown24Bits(const FreeImageFunctions &freeImage, FIBITMAP *bitmap)
+// Greyscale, palette, 16-bit and alpha frames become 24-bit. Anything else the decoders may
+// give (floating point, complex) is refused.
+FIBITMAP *as24Bits(const FreeImageFunctions &freeImage, FIBITMAP *bitmap)
 {
     const auto replace = [&](FIBITMAP *converted) {
         freeImage.Unload(bitmap);
@@ -38,8 +39,47 @@ FIBITMAP *asTopDown24Bits(const FreeImageFunctions &freeImage, FIBITMAP *bitmap)
     };
     if (bitmap && !is24Bits(bitmap))
         replace(freeImage.ConvertTo24Bits(bitmap));
-    if (bitmap && (!is24Bits(bitmap) || !freeImage.FlipVertical(bitmap)))
+    if (bitmap && !is24Bits(bitmap))
         replace(nullptr);
+    return bitmap;
+}
+
+// A copy standing upright, its rows top row first; nullptr when there is no memory for it.
+FIBITMAP *uprightCopy(const FreeImageFunctions &freeImage, FIBITMAP *bitmap, int orientation)
+{
+    const int width = int(freeImage.GetWidth(bitmap));
+    const int height = int(freeImage.GetHeight(bitmap));
+    const bool swapped = ExifOrientation::swapsSides(orientation);
+    FIBITMAP *upright =
+        freeImage.Allocate(swapped ? height : width, swapped ? width : height, 24, 0, 0, 0);
+    if (!upright)
+        return nullptr;
+    const qsizetype pitch = freeImage.GetPitch(bitmap);
+    // The decoder's rows come bottom row first.
+    const UprightCopy::Rows stored{freeImage.GetBits(bitmap) + qsizetype(height - 1) * pitch,
+                                   -pitch, width, height};
+    UprightCopy::copy(stored, orientation, freeImage.GetBits(upright), freeImage.GetPitch(upright));
+    return upright;
+}
+
+// The frame 24-bit, its rows top row first, standing as its orientation says. A frame as
+// stored only has its rows turned in place; one to be stood up is copied upright in the same
+// one pass, or, with no memory for the copy, shown as stored.
+FIBITMAP *asUpright24Bits(const FreeImageFunctions &freeImage, DecodedFrame frame)
+{
+    FIBITMAP *bitmap = as24Bits(freeImage, frame.bitmap);
+    if (!bitmap)
+        return nullptr;
+    if (frame.orientation != ExifOrientation::kAsStored) {
+        if (FIBITMAP *upright = uprightCopy(freeImage, bitmap, frame.orientation)) {
+            freeImage.Unload(bitmap);
+            return upright;
+        }
+    }
+    if (!freeImage.FlipVertical(bitmap)) {
+        freeImage.Unload(bitmap);
+        return nullptr;
+    }
     return bitmap;
 }
 
@@ -95,8 +135,8 @@ bool ScanImage::load(const QString &path, const FreeImageLibrary &decoder)
     const FreeImageFunctions *freeImage = decoder.functions();
     if (!freeImage)
         return false;
-    FIBITMAP *decoded = decodeScanFile(*freeImage, narrow, format, decodeLimitBytes());
-    if (FIBITMAP *bitmap = asTopDown24Bits(*freeImage, decoded))
+    const DecodedFrame decoded = decodeScanFile(*freeImage, narrow, format, decodeLimitBytes());
+    if (FIBITMAP *bitmap = asUpright24Bits(*freeImage, decoded))
         m_decoded = std::make_shared<const Decoded>(*freeImage, bitmap);
     return m_decoded != nullptr;
 }

@@ -12,13 +12,14 @@ class AveragedCopies;
 
 // A decoded scan: 24 bits per pixel, blue-green-red, its rows stored top row first (turned
 // once at load from the decoder's bottom-up order so that drawing can wrap them without
-// copying). The pixels never change once decoded, so copies share them, also across
-// threads; they are freed with the last copy.
+// copying), standing upright as a JPEG's Exif orientation says. The pixels never change once
+// decoded, so copies share them, also across threads; they are freed with the last copy.
 class ScanImage {
 public:
     // Releases the scan held, then decodes the file in the format its name gives (scanFormatOf:
     // ".jpg" and ".jpeg" as JPEG whatever their content; the first page of a TIFF), with the
-    // library's default decoding (no turning by an orientation tag). A file that cannot be
+    // library's default decoding; a JPEG taken sideways or upside down (its Exif orientation)
+    // is stood upright. A file that cannot be
     // decoded (damaged, not of its format, unreadable, anything but a regular file, a path
     // the decoder cannot take, a declared size beyond memory, another name) leaves nothing
     // held and gives false, and so does a missing decoder library.

@@ -1,6 +1,7 @@
 # Sources of viewer/: logic files go to wpisownik_logic, widget files to wpisownik_widgets.
 target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AveragedCopies.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExifOrientation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrameRenderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FreeImageLibrary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageAdjustments.cpp
@@ -13,6 +14,7 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ScanImage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanTreeModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanTreeNode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UprightCopy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ViewerKeys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Viewport.cpp
 )

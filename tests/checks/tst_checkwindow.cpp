@@ -6,6 +6,8 @@
 #include "checks/CheckPanel.h"
 #include "checks/IndexChecker.h"
 #include "checks/ProblemListModel.h"
+#include "checks/ScanFolderNames.h"
+#include "checks/ScanNamesReader.h"
 #include "grid/IndexGrid.h"
 
 #include <QAction>
@@ -14,8 +16,12 @@
 #include <QDate>
 #include <QFile>
 #include <QLabel>
+#include <QSemaphore>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 namespace {
 
@@ -262,7 +268,7 @@ private slots:
         QCOMPARE(paintedMark(window, "plik", 1), QString());
 
         window.openScans(window.makeScans({{"a.jpg", QSize(40, 30)}, {"tom/c.jpg", {40, 30}}}));
-        QCOMPARE(paintedMark(window, "plik", 1), "uwaga");
+        QTRY_COMPARE(paintedMark(window, "plik", 1), "uwaga");
         window.run("click:plik,1 type:c.jpg Return");
         QCOMPARE(paintedMark(window, "plik", 1), QString());
 
@@ -271,9 +277,97 @@ private slots:
         QDir().mkpath(other);
         QFile(other + "/b.jpg").open(QIODevice::WriteOnly);
         window.openScans(other);
-        QCOMPARE(paintedMark(window, "plik", 1), "uwaga");
+        QTRY_COMPARE(paintedMark(window, "plik", 1), "uwaga");
         window.setCell("plik", 1, "b.jpg");
         QCOMPARE(paintedMark(window, "plik", 1), QString());
+    }
+
+    // A scans tree of a million entries on a slow disk takes minutes to walk: the window
+    // answers the indexer's keys meanwhile, and the marks come once the names are known.
+    void scanNamesAreLearnedOffTheWindowThread()
+    {
+        IndexWindow window;
+        window.form.document().insertRows(1, 2);
+        window.setCell("plik", 1, "b.jpg");
+        const QThread *windowThread = QThread::currentThread();
+        std::atomic<bool> walkedOnWindowThread = false;
+        QSemaphore diskAnswers;
+        window.form.checker().scanNames().setLister(
+            [&](const QString &folder, const std::atomic<bool> &) {
+                if (QThread::currentThread() == windowThread)
+                    walkedOnWindowThread = true;
+                else
+                    diskAnswers.acquire();
+                return scanFolderNames(folder);
+            });
+        window.openScans(window.makeScans({{"a.jpg", QSize(40, 30)}, {"tom/c.jpg", {40, 30}}}));
+        QVERIFY(!walkedOnWindowThread);
+
+        // The disk has not answered: the window types, and marks no file missing yet.
+        window.run("click:plik,2 type:tom Return");
+        QCOMPARE(window.cell("plik", 2), QStringLiteral("tom"));
+        window.run("click:plik,1 type:c.jpg Return");
+        QCOMPARE(window.cell("plik", 1), QStringLiteral("c.jpg"));
+        window.run("click:plik,3 type:x.jpg Return");
+        QCOMPARE(paintedMark(window, "plik", 3), QString());
+
+        diskAnswers.release();
+        QTRY_COMPARE(paintedMark(window, "plik", 3), "uwaga");
+        QCOMPARE(paintedMark(window, "plik", 1), QString());
+        QCOMPARE(paintedMark(window, "plik", 2), QString()); // a folder's name
+    }
+
+    // The names of a folder left before its walk ended never come: those of the folder
+    // opened last stay.
+    void namesOfAFolderLeftNeverCome()
+    {
+        IndexWindow window;
+        window.setCell("plik", 1, "b.jpg");
+        const QString slow = window.makeScans({{"b.jpg", QSize(40, 30)}});
+        const QString other = window.dir.filePath("inne");
+        QDir().mkpath(other);
+        QSemaphore slowDiskAnswers;
+        std::atomic<bool> slowWalkStopped = false;
+        window.form.checker().scanNames().setLister(
+            [&](const QString &folder, const std::atomic<bool> &cancelled) {
+                if (folder == slow) {
+                    slowDiskAnswers.acquire();
+                    slowWalkStopped = cancelled.load();
+                }
+                return scanFolderNames(folder);
+            });
+        window.openScans(slow);
+        window.openScans(other);
+        QTRY_COMPARE(paintedMark(window, "plik", 1), "uwaga");
+
+        slowDiskAnswers.release();
+        QTRY_VERIFY(slowWalkStopped);
+        QCoreApplication::processEvents(); // whatever it might have posted
+        QCOMPARE(paintedMark(window, "plik", 1), "uwaga");
+    }
+
+    // Tens of thousands of entries in many folders, walked for real: the names deep in the
+    // tree come.
+    void largeScansFolder()
+    {
+        IndexWindow window;
+        const QString folder = window.dir.filePath("duzy");
+        for (int volume = 0; volume < 40; ++volume) {
+            const QString path = QStringLiteral("%1/tom%2/rok").arg(folder).arg(volume);
+            QVERIFY(QDir().mkpath(path));
+            for (int page = 0; page < 500; ++page)
+                QFile(QStringLiteral("%1/%2_%3.jpg").arg(path).arg(volume).arg(page))
+                    .open(QIODevice::WriteOnly);
+        }
+        window.form.document().insertRows(1, 2);
+        window.setCell("plik", 1, "39_499.jpg");
+        window.setCell("plik", 2, "40_0.jpg");
+        window.openScans(folder);
+        window.run("click:plik,3 type:17_250.jpg Return");
+        QCOMPARE(window.cell("plik", 3), QStringLiteral("17_250.jpg"));
+        QTRY_COMPARE(paintedMark(window, "plik", 2), "uwaga");
+        QCOMPARE(paintedMark(window, "plik", 1), QString());
+        QCOMPARE(paintedMark(window, "plik", 3), QString());
     }
 
     // An opened index learns its columns after its content: it is checked with them.

@@ -254,6 +254,82 @@ private slots:
         QCOMPARE(window.cell("uwagi", 1), QStringLiteral("18"));
     }
 
+    // Nothing in the shown columns, but the hidden "ID autora" holds matches: the bar says how
+    // many and, asked, shows the column and does the command again, there too.
+    void hiddenColumnsAreOffered_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("find") << false;
+        QTest::newRow("replace all") << true;
+    }
+    void hiddenColumnsAreOffered()
+    {
+        QFETCH(bool, replace);
+        IndexWindow window;
+        fillRows(window);
+        window.setCell("ID autora", 1, "4711");
+        window.setCell("ID autora", 3, "14713");
+        window.clickCell("1 imię", 1);
+        QPushButton &show = barChild<QPushButton>(window, "findShowHidden");
+        if (replace) {
+            openReplace(window, "471", "9");
+            click(barChild<QPushButton>(window, "replaceAllButton"));
+            QCOMPARE(note(window),
+                     QStringLiteral("Zamienione komórki: 0. Także w ukrytych kolumnach: 2 —"));
+        } else {
+            window.run("Ctrl+F type:471 Return");
+            QCOMPARE(note(window),
+                     QStringLiteral("Nie znaleziono „471”. Także w ukrytych kolumnach: 2 —"));
+        }
+        QVERIFY(show.isVisible());
+        QCOMPARE(show.text(), QStringLiteral("pokaż"));
+        QCOMPARE(window.cell("ID autora", 1), QStringLiteral("4711"));
+        QVERIFY(!window.grid().isColumnVisible(window.column("ID autora")));
+
+        QTest::keyClick(&show, Qt::Key_Space);
+        QVERIFY(window.grid().isColumnVisible(window.column("ID autora")));
+        QVERIFY(!show.isVisible());
+        if (replace) {
+            QCOMPARE(note(window), QStringLiteral("Zamienione komórki: 2"));
+            QCOMPARE(window.cell("ID autora", 1), QStringLiteral("91"));
+            QCOMPARE(window.cell("ID autora", 3), QStringLiteral("193"));
+            window.run("Escape Ctrl+Z");
+            QCOMPARE(window.cell("ID autora", 1), QStringLiteral("4711"));
+            QCOMPARE(window.cell("ID autora", 3), QStringLiteral("14713"));
+        } else {
+            QCOMPARE(window.cursor(), QStringLiteral("ID autora,1"));
+            QCOMPARE(note(window), QString());
+            window.run("F3");
+            QCOMPARE(window.cursor(), QStringLiteral("ID autora,3"));
+        }
+    }
+
+    // No offer when hidden columns hold nothing either, or when only the current column is
+    // searched; a new text takes an offer back.
+    void hiddenColumnsNotOffered()
+    {
+        IndexWindow window;
+        fillRows(window);
+        window.setCell("ID autora", 1, "4711");
+        window.clickCell("1 imię", 1);
+        QPushButton &show = barChild<QPushButton>(window, "findShowHidden");
+        window.run("Ctrl+F type:999 Return");
+        QCOMPARE(note(window), QStringLiteral("Nie znaleziono „999”."));
+        QVERIFY(!show.isVisible());
+
+        window.run("Ctrl+F type:471 Return");
+        QVERIFY(show.isVisible());
+        window.run("type:1");
+        QCOMPARE(note(window), QString());
+        QVERIFY(!show.isVisible());
+
+        click(barChild<QCheckBox>(window, "findCurrentColumn"));
+        click(barChild<QLineEdit>(window, "findText"));
+        window.run("Return");
+        QCOMPARE(note(window), QStringLiteral("Nie znaleziono „4711”."));
+        QVERIFY(!show.isVisible());
+    }
+
     void goToRow_data()
     {
         QTest::addColumn<QString>("answer"); // "-" closes the box

@@ -46,6 +46,27 @@ QByteArray jpegBytes(const QImage &image, int quality, bool progressive)
     return bytes;
 }
 
+QByteArray withExif(const QByteArray &jpeg, int orientation, bool motorola)
+{
+    const auto number = [motorola](quint32 value, int size) {
+        QByteArray bytes;
+        for (int i = 0; i < size; ++i)
+            bytes.append(char(value >> (motorola ? 8 * (size - 1 - i) : 8 * i)));
+        return bytes;
+    };
+    QByteArray tiff = QByteArray(motorola ? "MM" : "II") + number(42, 2) + number(8, 4);
+    tiff += number(2, 2);                                                    // two entries
+    tiff += number(0x010F, 2) + number(2, 2) + number(6, 4) + number(38, 4); // Make, at 38
+    tiff += number(0x0112, 2) + number(3, 2) + number(1, 4) + number(quint32(orientation), 2) +
+            number(0, 2);                            // Orientation
+    tiff += number(0, 4) + QByteArray("KRQ!!\0", 6); // no next IFD
+    QByteArray block = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = int(block.size()) + 2;
+    QByteArray segment("\xFF\xE1", 2);
+    segment.append(char(length >> 8)).append(char(length));
+    return jpeg.left(2) + segment + block + jpeg.mid(2);
+}
+
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);

@@ -19,6 +19,11 @@ bool isTileColour(QColor colour, int x, int y);
 void writeJpeg(const QString &path, const QImage &image, int quality = 100,
                bool progressive = false);
 QByteArray jpegBytes(const QImage &image, int quality = 100, bool progressive = false);
+// The JPEG with an Exif block right after its start marker: a Make entry, then the
+// Orientation tag (1 to 8 as Exif numbers them), in Intel ("II") or Motorola ("MM") order.
+QByteArray withExif(const QByteArray &jpeg, int orientation = 1, bool motorola = false);
+// The offset, within the Exif JPEG, of the count of entries in its directory.
+inline constexpr qsizetype kExifEntryCountOffset = 2 + 4 + 6 + 8;
 void writeBytes(const QString &path, const QByteArray &bytes);
 
 // A PNG file of the image, in the image's own depth (QImage::Format_Grayscale16 and

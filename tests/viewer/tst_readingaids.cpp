@@ -4,6 +4,7 @@
 #include "entry/IndexWindow.h"
 #include "grid/CellEditor.h"
 #include "grid/IndexGrid.h"
+#include "viewer/AveragedCopies.h"
 #include "viewer/ImageFixStrip.h"
 #include "viewer/ScanTree.h"
 #include "viewer/ScanView.h"
@@ -359,6 +360,43 @@ private slots:
         QCOMPARE(reader.viewer.quarterTurns(), 3);
         reader.gridKey(Qt::Key_Up, Qt::ControlModifier);
         QCOMPARE(reader.viewer.quarterTurns(), 1);
+    }
+
+    // A phone photograph taken on its side comes from the prefetch upright, is drawn so at
+    // far zooms too, and the indexer's own turn comes on top of it.
+    void photographOnItsSideStandsUpright()
+    {
+        Reader reader;
+        reader.write(QStringLiteral("a.jpg"), markedScan(QSize(300, 200)));
+        // Stored 1000 across and 400 down; the camera says a quarter turn clockwise.
+        writeBytes(reader.folder + QStringLiteral("/b.jpg"),
+                   withExif(jpegBytes(markedScan(QSize(1000, 400))), 6));
+        reader.open(QStringLiteral("a.jpg"));
+        const QString sideways = reader.folder + QStringLiteral("/b.jpg");
+        QTRY_VERIFY(reader.viewer.scans().holds(sideways));
+        reader.gridKey(Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(reader.viewer.scan().width(), 400u);
+        QCOMPARE(reader.viewer.scan().height(), 1000u);
+
+        // Fitted, upright: the red corner top right, the blue one bottom left.
+        reader.gridKey(Qt::Key_0);
+        const QSize view = reader.view->size();
+        double zoom = reader.viewer.zoomFactor();
+        QPoint topLeft(view.width() - int(400 / zoom), view.height() - int(1000 / zoom));
+        QVERIFY(near(reader.shown(QPoint(view.width() - 2, topLeft.y() + 1)), kRed));
+        QVERIFY(near(reader.shown(QPoint(topLeft.x() + 1, view.height() - 2)), kBlue));
+        // The averaged copies are of the upright picture.
+        QTRY_VERIFY(reader.viewer.scan().averagedCopies() != nullptr);
+        QCOMPARE(reader.viewer.scan().averagedCopies()->copy(1).width, 200);
+        QCOMPARE(reader.viewer.scan().averagedCopies()->copy(1).height, 500);
+
+        // Alt+] turns it a quarter more: lying again, the red corner bottom right.
+        reader.gridKey(Qt::Key_BracketRight);
+        QCOMPARE(reader.viewer.quarterTurns(), 1);
+        zoom = reader.viewer.zoomFactor();
+        topLeft = QPoint(view.width() - int(1000 / zoom), view.height() - int(400 / zoom));
+        QVERIFY(near(reader.shown(QPoint(view.width() - 2, view.height() - 2)), kRed));
+        QVERIFY(near(reader.shown(topLeft + QPoint(1, 1)), kBlue));
     }
 
     void rulerMovesLineByLineAndStaysWithItsScan()

@@ -1,13 +1,17 @@
 #include "ScanFixtures.h"
+#include "viewer/ExifOrientation.h"
 #include "viewer/JpegStream.h"
 #include "viewer/ScanImage.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTransform>
 
 #include <atomic>
 #include <cstdio>
@@ -98,19 +102,6 @@ QByteArray tiffOfSize(const QImage &image, quint32 width, quint32 height)
     return withLittleEndian32(tiff, kTiffHeightOffset, height);
 }
 
-// An Exif block right after the start marker, so that damage reaches the metadata reader.
-QByteArray withExif(const QByteArray &jpeg)
-{
-    QByteArray tiff("II*\0\x08\0\0\0", 8);
-    const char ifd[] = "\x02\0"                             // two entries
-                       "\x0F\x01\x02\0\x06\0\0\0\x26\0\0\0" // Make, ASCII, 6 bytes at 38
-                       "\x12\x01\x03\0\x01\0\0\0\x01\0\0\0" // Orientation 1
-                       "\0\0\0\0"                           // no next IFD
-                       "KRQ!!\0";
-    tiff.append(ifd, sizeof ifd - 1);
-    return kStart + segment(0xE1, QByteArray("Exif\0\0", 6) + tiff) + jpeg.mid(2);
-}
-
 } // namespace
 
 class TestScanImage : public QObject {
@@ -136,7 +127,7 @@ private slots:
         } else if (kind == "damagedExif") {
             // The IFD claims 13826 entries in a block of a few bytes.
             QByteArray bytes = withExif(jpegBytes(tiles));
-            bytes[bytes.indexOf("II*") + 9] = char(0x36);
+            bytes[kExifEntryCountOffset + 1] = char(0x36);
             writeBytes(path, bytes);
         } else
             writeJpeg(path, tiles, 100, kind == "progressive");
@@ -159,6 +150,103 @@ private slots:
                 QVERIFY2(isTileColour(got, at.x(), at.y()), qPrintable(got.name()));
             }
         }
+    }
+
+    // A photograph taken with the camera on its side or upside down stands upright: the
+    // picture Qt's own reader gives when asked to follow the Exif orientation.
+    void exifOrientationStandsThePictureUp_data()
+    {
+        QTest::addColumn<QByteArray>("jpeg");
+        QTest::addColumn<QTransform>("upright"); // turns the stored picture upright
+        QTest::addColumn<bool>("mirrored");      // left to right, after the turn
+        const QByteArray plain = jpegBytes(tiledScan(64, 32));
+        const QTransform none;
+        const QTransform quarter = QTransform().rotate(90);
+        const QTransform half = QTransform().rotate(180);
+        const QTransform threeQuarters = QTransform().rotate(270);
+        QTest::newRow("1 as stored") << withExif(plain, 1) << none << false;
+        QTest::newRow("2 mirrored") << withExif(plain, 2) << none << true;
+        QTest::newRow("3 upside down") << withExif(plain, 3) << half << false;
+        QTest::newRow("4 mirrored upside down") << withExif(plain, 4) << half << true;
+        QTest::newRow("5 mirrored, on its side") << withExif(plain, 5) << quarter << true;
+        QTest::newRow("6 on its side") << withExif(plain, 6) << quarter << false;
+        QTest::newRow("7 mirrored, on its other side")
+            << withExif(plain, 7) << threeQuarters << true;
+        QTest::newRow("8 on its other side") << withExif(plain, 8) << threeQuarters << false;
+        QTest::newRow("Motorola byte order") << withExif(plain, 6, true) << quarter << false;
+        QTest::newRow("unknown value 9 as stored") << withExif(plain, 9) << none << false;
+        QTest::newRow("no Exif block") << plain << none << false;
+        // Only the Exif block before the frame tells of the picture.
+        QByteArray afterFrame = plain;
+        const QByteArray sideways = withExif(plain, 6);
+        afterFrame.insert(afterFrame.size() - 2, sideways.mid(2, sideways.size() - plain.size()));
+        QTest::newRow("Exif block after the frame") << afterFrame << none << false;
+        // An XMP block before it is passed over.
+        const QByteArray xmp =
+            QByteArray("\xFF\xE1\x00\x20", 4) + QByteArray("http://ns.adobe.com/xap/1.0/\0\0", 30);
+        QTest::newRow("XMP block first")
+            << plain.left(2) + xmp + withExif(plain, 8).mid(2) << threeQuarters << false;
+    }
+    void exifOrientationStandsThePictureUp()
+    {
+        QFETCH(QByteArray, jpeg);
+        QFETCH(QTransform, upright);
+        QFETCH(bool, mirrored);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("telefon.jpg");
+        writeBytes(path, jpeg);
+        QBuffer bytes(&jpeg);
+        QImageReader reader(&bytes, "jpeg");
+        reader.setAutoTransform(false);
+        const QImage stored = reader.read();
+        QVERIFY(!stored.isNull());
+        const QImage expected = stored.transformed(upright).mirrored(mirrored, false);
+
+        ScanImage scan;
+        QVERIFY(scan.load(path));
+        QCOMPARE(QSize(int(scan.width()), int(scan.height())), expected.size());
+        for (int y = kTile / 2; y < expected.height(); y += kTile) {
+            for (int x = kTile / 2; x < expected.width(); x += kTile) {
+                const QColor want = expected.pixelColor(x, y);
+                const QColor got = pixelAt(scan, x, y);
+                QVERIFY2(std::abs(got.red() - want.red()) <= 4 &&
+                             std::abs(got.green() - want.green()) <= 4 &&
+                             std::abs(got.blue() - want.blue()) <= 4,
+                         qPrintable(QStringLiteral("(%1, %2): %3, not %4")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(got.name(), want.name())));
+            }
+        }
+    }
+
+    // The Exif reader on blocks damaged or cut anywhere: the orientation only when the whole
+    // tag is there and sound, else the picture as stored.
+    void exifOrientationOfDamagedBlocks_data()
+    {
+        QTest::addColumn<QByteArray>("block");
+        QTest::addColumn<int>("orientation");
+        // The APP1 content: "Exif\0\0", the TIFF header at 6, its directory at 6 + 8.
+        const QByteArray whole = withExif(kStart, 6).mid(6);
+        const qsizetype tagEnd = 6 + 8 + 2 + 2 * 12;
+        for (qsizetype cut = 0; cut <= whole.size(); ++cut)
+            QTest::addRow("cut at %d", int(cut)) << whole.left(cut) << (cut >= tagEnd ? 6 : 1);
+        const auto with = [&whole](qsizetype at, QByteArray bytes) {
+            return QByteArray(whole).replace(at, bytes.size(), bytes);
+        };
+        QTest::newRow("unknown byte order") << with(6, "IM") << 1;
+        QTest::newRow("not 42") << with(8, QByteArray("\x2B\0", 2)) << 1;
+        QTest::newRow("directory beyond the block") << with(10, QByteArray("\xFF\0\0\0", 4)) << 1;
+        QTest::newRow("tag as a long") << with(6 + 8 + 2 + 12 + 2, QByteArray("\4\0", 2)) << 1;
+        QTest::newRow("no value") << with(6 + 8 + 2 + 12 + 4, QByteArray(4, 0)) << 1;
+        QTest::newRow("value 0") << with(6 + 8 + 2 + 12 + 8, QByteArray(2, 0)) << 1;
+        QTest::newRow("XMP, not Exif") << with(0, "Exig") << 1;
+    }
+    void exifOrientationOfDamagedBlocks()
+    {
+        QFETCH(QByteArray, block);
+        QFETCH(int, orientation);
+        QCOMPARE(ExifOrientation::fromExifBlock(block), orientation);
     }
 
     // Besides ".jpg": ".jpeg" as JPEG, ".png", ".tif" and ".tiff" (the first page), in any
@@ -447,7 +535,8 @@ private slots:
         const QImage grey = tiles.convertToFormat(QImage::Format_Grayscale8);
         QTest::newRow("JPEG") << "uszkodzony.jpg"
                               << QList<QByteArray>{jpegBytes(tiles, 90), jpegBytes(tiles, 90, true),
-                                                   withExif(jpegBytes(grey, 90))}
+                                                   withExif(jpegBytes(grey, 90)),
+                                                   withExif(jpegBytes(tiles, 90), 6)}
                               << 0;
         QTest::newRow("PNG")
             << "uszkodzony.png"

@@ -35,10 +35,12 @@ QByteArray header(IndexKind kind)
 
 // The second volunteer's file: act 1 with another given name, act 2 with another surname,
 // and act 3, which the open index lacks.
-const QByteArray kOtherFile = header(IndexKind::Births) +
-                              "1;1850;1;;Janek;;;Kowalski;;;;s1.jpg;;;;;;8;\r\n"
-                              "2;1850;2;;Anna;;;Nowakowa;;;;s1.jpg;;;;;;8;\r\n"
-                              "3;1850;3;;Ewa;;;Wójcik;;;;s2.jpg;;;;;;8;\r\n";
+QByteArray otherFile()
+{
+    return header(IndexKind::Births) + "1;1850;1;;Janek;;;Kowalski;;;;s1.jpg;;;;;;8;\r\n"
+                                       "2;1850;2;;Anna;;;Nowakowa;;;;s1.jpg;;;;;;8;\r\n"
+                                       "3;1850;3;;Ewa;;;Wójcik;;;;s2.jpg;;;;;;8;\r\n";
+}
 
 // The open index: acts 1 and 2.
 void fillIndex(IndexWindow &window)
@@ -56,7 +58,7 @@ QString writeOther(IndexWindow &window)
 {
     const QString path = window.dir.filePath(QStringLiteral("drugi.b.csv"));
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(kOtherFile) != kOtherFile.size())
+    if (!file.open(QIODevice::WriteOnly) || file.write(otherFile()) != otherFile().size())
         qFatal("cannot write %s", qPrintable(path));
     return path;
 }
@@ -154,7 +156,7 @@ void TestCompareWindow::listsAndGoesToDifferences()
     QTest::mouseClick(panel->list()->viewport(), Qt::LeftButton, {},
                       panel->list()->visualRect(second).center());
     QCOMPARE(window.cursor(), "nazwisko (wsp),2");
-    QCOMPARE(readOther(window), QString::fromUtf8(kOtherFile));
+    QCOMPARE(readOther(window), QString::fromUtf8(otherFile()));
 }
 
 void TestCompareWindow::eachDecisionIsUndone_data()
@@ -218,7 +220,7 @@ void TestCompareWindow::eachDecisionIsUndone()
     QCOMPARE(window.cell("uwagi", 1), "");
     QCOMPARE(stateAt(window, "1 imię", 1), "otwarta");
     QTRY_COMPARE(panelCell(window, 0, DifferenceListModel::StateColumn), "otwarta");
-    QCOMPARE(readOther(window), QString::fromUtf8(kOtherFile));
+    QCOMPARE(readOther(window), QString::fromUtf8(otherFile()));
 }
 
 void TestCompareWindow::takesAllFromTheOther_data()

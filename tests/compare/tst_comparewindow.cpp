@@ -106,6 +106,7 @@ private slots:
     void eachDecisionIsUndone();
     void takesAllFromTheOther_data();
     void takesAllFromTheOther();
+    void differencesFollowTheirRows();
     void refusesAnotherKind();
     void summaryCountsAndCopies();
 };
@@ -253,6 +254,26 @@ void TestCompareWindow::takesAllFromTheOther()
     window.run("Ctrl+Z");
     QCOMPARE(window.cell("1 imię", 1), "Jan");
     QCOMPARE(window.cell("nazwisko (wsp)", 2), "Nowak");
+}
+
+void TestCompareWindow::differencesFollowTheirRows()
+{
+    IndexWindow window;
+    startComparing(window);
+    window.clickCell("rok", 1);
+    window.run("Ctrl+Insert");
+    QCOMPARE(window.grid().RowCount(), 4);
+    window.run("F7");
+    QCOMPARE(window.cursor(), "1 imię,2");
+    window.run("F9");
+    QCOMPARE(window.cell("1 imię", 2), "Janek");
+    QCOMPARE(stateAt(window, "1 imię", 2), "przyjęto z drugiego");
+    window.clickCell("rok", 1);
+    window.run("Ctrl+Delete");
+    QCOMPARE(window.grid().RowCount(), 3);
+    QCOMPARE(stateAt(window, "1 imię", 1), "przyjęto z drugiego");
+    QCOMPARE(stateAt(window, "nazwisko (wsp)", 2), "otwarta");
+    QCOMPARE(panelCell(window, 1, DifferenceListModel::RowColumn), "2");
 }
 
 void TestCompareWindow::refusesAnotherKind()

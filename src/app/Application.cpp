@@ -17,7 +17,7 @@ void setApplicationIdentity()
     QCoreApplication::setApplicationName(QStringLiteral("Wpisownik"));
 }
 
-int runWpisownik(QApplication &app)
+int runWpisownik(QApplication &app, const QStringList &paths)
 {
     setApplicationIdentity();
 
@@ -28,7 +28,7 @@ int runWpisownik(QApplication &app)
     prompter.setParent(&window);
 
     window.session().placeWindow();
-    window.session().startWith(readStartArguments(QCoreApplication::arguments().mid(1)));
+    window.session().startWith(readStartArguments(paths));
     // Drawing the icon loads the SVG plugin; the window need not wait for it.
     afterFirstFrame(window, [&app] { app.setWindowIcon(programIcon()); });
     // Watched last, so told first: the work put off behind the first frame is not part of it.

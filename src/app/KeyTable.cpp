@@ -7,6 +7,7 @@ namespace {
 constexpr const char *kGrid = "Tabela indeksu";
 constexpr const char *kEditor = "Edycja komórki";
 constexpr const char *kViewer = "Zdjęcie (z tabeli)";
+constexpr const char *kCompare = "Porównanie z indeksem";
 
 constexpr std::array kKeys{
     KeyTableEntry{kGrid, "Tab",
@@ -23,6 +24,8 @@ constexpr std::array kKeys{
     KeyTableEntry{kViewer, "Alt + plus (Alt + =)", "powiększanie zdjęcia"},
     KeyTableEntry{kViewer, "Ctrl + strzałka w górę", "poprzednie zdjęcie"},
     KeyTableEntry{kViewer, "Ctrl + strzałka w dół", "następne zdjęcie"},
+    KeyTableEntry{kCompare, "Litery w komórce różnicy",
+                  "trzecie odczytanie, inne niż tutaj i w drugim pliku"},
 };
 
 } // namespace

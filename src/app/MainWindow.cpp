@@ -2,6 +2,7 @@
 
 #include "app/AllShortcuts.h"
 #include "app/CommandGuard.h"
+#include "app/CompareCommands.h"
 #include "app/EditCommands.h"
 #include "app/GatherCommands.h"
 #include "app/GridFontSize.h"
@@ -71,6 +72,8 @@ MainWindow::MainWindow(Prompter &prompter, QWidget *parent)
             [this](const QString &text) { statusBar()->showMessage(text, 5000); });
     m_scanFollower = new RowScanFollower(*m_grid, *m_viewer->tree(), m_configuration, this);
     m_gather = new GatherCommands(*m_grid, *m_edit, *m_typing, *m_lifecycle, m_prompter, this);
+    m_compare = new CompareCommands(*this, *m_grid, m_edit->history(), *m_scanFollower,
+                                    *m_lifecycle, m_prompter, this);
     m_fontSize = new GridFontSize(*m_grid);
     buildMenus();
     connectSubsystems();
@@ -171,6 +174,7 @@ void MainWindow::buildMenus()
          [this] { m_gather->joinIndex(); });
     item(indexes, QStringLiteral("Podsumowanie"), "indexSummary",
          [this] { m_gather->showSummary(); });
+    m_compare->fillMenu(*indexes);
 
     QMenu *edit = bar->addMenu(QStringLiteral("Edycja"));
     edit->setObjectName(QStringLiteral("editMenu"));

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 
+class CompareCommands;
 class EditCommands;
 class GatherCommands;
 class GridFontSize;
@@ -51,6 +52,7 @@ public:
     VerifyCommands &verify() const { return *m_verify; }
     RowScanFollower &scanFollower() const { return *m_scanFollower; }
     GatherCommands &gather() const { return *m_gather; }
+    CompareCommands &compare() const { return *m_compare; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -84,4 +86,5 @@ private:
     VerifyCommands *m_verify = nullptr;
     RowScanFollower *m_scanFollower = nullptr;
     GatherCommands *m_gather = nullptr;
+    CompareCommands *m_compare = nullptr;
 };

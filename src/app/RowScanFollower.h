@@ -23,10 +23,11 @@ public:
     QAction *action() const { return m_action; }
     // The configuration was loaded: the item shows its option.
     void showConfiguration();
+    // Selects the scan of the row now, whether or not the option is on.
+    void follow(int dataRow);
 
 private:
     void switchTo(bool on);
-    void follow(int dataRow);
     std::optional<QString> scanNameFor(int dataRow) const;
 
     IndexGrid &m_grid;

@@ -1,5 +1,5 @@
 #include "app/Application.h"
-#include "checks/CheckCommand.h"
+#include "app/CommandLine.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -8,16 +8,17 @@
 
 int main(int argc, char *argv[])
 {
-    // A coordinator's check of index files needs no window, nor a display.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (isCheckCommand(arguments)) {
-        QCoreApplication app(argc, argv);
-        QTextStream out(stdout);
-        QTextStream err(stderr);
-        return runCheckCommand(QCoreApplication::arguments().mid(1), out, err);
+    const CommandLine command = readCommandLine(arguments);
+    if (command.task == CommandLine::Task::Window) {
+        QApplication app(argc, argv);
+        return runWpisownik(app, command.paths);
     }
-    QApplication app(argc, argv);
-    return runWpisownik(app);
+    // Help, the version, a mistake, a check or a comparison: no window, nor a display.
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return runWithoutWindow(command, out, err);
 }

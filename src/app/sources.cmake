@@ -3,6 +3,7 @@ target_sources(wpisownik_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AllShortcuts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommandGuard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CompareCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EditCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirstFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GatherCommands.cpp
@@ -22,5 +23,8 @@ target_sources(wpisownik_widgets PRIVATE
 )
 # Logic of app/.
 target_sources(wpisownik_logic PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StartArguments.cpp
 )
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp PROPERTIES
+  COMPILE_DEFINITIONS WPISOWNIK_VERSION="${PROJECT_VERSION}")

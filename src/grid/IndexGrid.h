@@ -128,6 +128,10 @@ public:
     // are data rows. Without a marker no row has a mark.
     using RowMarker = std::function<bool(int dataRow)>;
     void setRowMarker(RowMarker marker);
+    // Cells framed in blue, whatever mark their corner has. Asked for every painted cell,
+    // so it must be cheap; rows are data rows. Without a framer no cell is framed.
+    using CellFramer = std::function<bool(int col, int dataRow)>;
+    void setCellFramer(CellFramer framer);
 
 public slots:
     // A mouse press on a control that takes no focus (scan view, zoom buttons): editing is
@@ -217,6 +221,7 @@ private:
     MoveGuard m_moveGuard;
     CellMarker m_cellMarker;
     RowMarker m_rowMarker;
+    CellFramer m_cellFramer;
     CellEditor *m_editor;
     mutable std::unique_ptr<CellTextPainter> m_textPainter;
     QPersistentModelIndex m_editIndex;

@@ -19,6 +19,8 @@ constexpr int kTextMargin = 3;
 constexpr int kMarkSize = 6;
 // Width of the bar that marks a row.
 constexpr int kRowMarkWidth = 3;
+// Width of the frame of a framed cell.
+constexpr int kFrameWidth = 2;
 
 // A right triangle in the cell's top-right corner, filled row by row like the grid lines.
 void drawCellMark(QPainter &painter, const QRect &cell, IndexGrid::CellMark mark)
@@ -31,6 +33,16 @@ void drawCellMark(QPainter &painter, const QRect &cell, IndexGrid::CellMark mark
     for (int i = 0; i < size; ++i)
         painter.fillRect(cell.right() - (size - 1 - i), cell.top() + i, size - i, 1, color);
 }
+// Two pixels inside the cell's edge, as fills like the grid lines.
+void drawCellFrame(QPainter &painter, const QRect &cell)
+{
+    const QColor color(40, 90, 220);
+    const int w = std::min(kFrameWidth, std::min(cell.width(), cell.height()) / 2);
+    painter.fillRect(cell.left(), cell.top(), cell.width(), w, color);
+    painter.fillRect(cell.left(), cell.bottom() + 1 - w, cell.width(), w, color);
+    painter.fillRect(cell.left(), cell.top(), w, cell.height(), color);
+    painter.fillRect(cell.right() + 1 - w, cell.top(), w, cell.height(), color);
+}
 } // namespace
 
 void IndexGrid::setCellMarker(CellMarker marker)
@@ -42,6 +54,12 @@ void IndexGrid::setCellMarker(CellMarker marker)
 void IndexGrid::setRowMarker(RowMarker marker)
 {
     m_rowMarker = std::move(marker);
+    viewport()->update();
+}
+
+void IndexGrid::setCellFramer(CellFramer framer)
+{
+    m_cellFramer = std::move(framer);
     viewport()->update();
 }
 
@@ -97,6 +115,8 @@ void IndexGrid::paintEvent(QPaintEvent *event)
                 painter.setPen(textPen);
             if (m_cellMarker)
                 drawCellMark(painter, cell, m_cellMarker(c, r));
+            if (m_cellFramer && m_cellFramer(c, r))
+                drawCellFrame(painter, cell);
         }
     }
 

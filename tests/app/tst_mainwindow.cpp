@@ -58,7 +58,7 @@ private slots:
                      "jako..., "
                      "Ostatnio otwierane, -, "
                      "Sprawdź indeks, Następny problem, Poprzedni problem, -, Dołącz "
-                     "indeks..., Podsumowanie",
+                     "indeks..., Podsumowanie, Porównaj z indeksem..., Porównanie",
                      "Edycja: Cofnij, Ponów, -, Wstaw wiersz, Usuń wiersze, Przenumeruj "
                      "L.p., -, Wytnij, Kopiuj, Wklej, Wyczyść komórki, Zaznacz wszystko, "
                      "-, Znajdź..., Znajdź następny, Znajdź poprzedni, Zamień..., Idź do "

@@ -20,6 +20,7 @@ class RowScanFollower;
 class ScanViewer;
 class SessionMemory;
 class SettingsCommands;
+class TabStopCommands;
 class TypingRules;
 class VerifyCommands;
 
@@ -84,4 +85,5 @@ private:
     VerifyCommands *m_verify = nullptr;
     RowScanFollower *m_scanFollower = nullptr;
     GatherCommands *m_gather = nullptr;
+    TabStopCommands *m_tabStops = nullptr;
 };

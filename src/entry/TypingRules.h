@@ -11,8 +11,10 @@
 #include <vector>
 
 class CellEditor;
+class ColumnAutoFill;
 class Configuration;
 class IndexGrid;
+class LatinNameCommand;
 class ProposalList;
 
 // Data entry on the index grid's events: digits-only columns, finished cells teaching the
@@ -48,6 +50,13 @@ public:
     // Fills the new data row below others from the row above and the configuration.
     void FillNewRow(int row);
 
+    // "Spolszcz imię".
+    LatinNameCommand &latinNames() const { return *m_latinNames; }
+
+signals:
+    // For the status bar.
+    void message(const QString &text);
+
 private:
     bool acceptsTyped(QChar ch) const;
     void cellEdited(int col);
@@ -78,4 +87,6 @@ private:
     };
     std::optional<Proposals> m_proposals;
     ProposalList *m_proposalList = nullptr;
+    ColumnAutoFill *m_autoFill = nullptr;
+    LatinNameCommand *m_latinNames = nullptr;
 };

@@ -8,6 +8,9 @@
 #include "model/Configuration.h"
 #include "model/IndexDocument.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 namespace {
 
 const t_column *definitionOfColumn(const IndexGrid &grid, int col)
@@ -32,6 +35,8 @@ ColumnAutoFill::ColumnAutoFill(IndexGrid &grid, const Configuration &configurati
 {
     connect(&grid, &IndexGrid::cellReached, this, &ColumnAutoFill::cellReached);
     connect(&grid, &IndexGrid::editingDone, this, &ColumnAutoFill::editingDone);
+    grid.cellEditor()->installEventFilter(this);
+    connect(grid.cellEditor(), &CellEditor::hidden, this, [this] { m_shownFill.reset(); });
 }
 
 bool ColumnAutoFill::fillsColumn(const Configuration &configuration, IndexKind kind,
@@ -71,6 +76,31 @@ void ColumnAutoFill::cellReached(int col, int row, int fromCol)
         return;
     m_grid.cellEditor()->setText(QString::fromUtf8(text));
     m_grid.cellEditor()->selectAll();
+    m_shownFill = QString::fromUtf8(text);
+}
+
+bool ColumnAutoFill::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !m_shownFill)
+        return false;
+    const CellEditor &editor = *m_grid.cellEditor();
+    if (editor.text() != *m_shownFill || editor.selectedText() != editor.text()) {
+        m_shownFill.reset();
+        return false;
+    }
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool movesBetweenCells =
+        (key->modifiers() & ~(Qt::KeypadModifier | Qt::ControlModifier)) == Qt::NoModifier &&
+        (key->key() == Qt::Key_Home || key->key() == Qt::Key_End || key->key() == Qt::Key_Left ||
+         key->key() == Qt::Key_Right || key->key() == Qt::Key_PageUp ||
+         key->key() == Qt::Key_PageDown);
+    if (!movesBetweenCells)
+        return false;
+    m_shownFill.reset();
+    m_grid.finishEditing();
+    QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+    QApplication::sendEvent(&m_grid, &again);
+    return true;
 }
 
 void ColumnAutoFill::editingDone()

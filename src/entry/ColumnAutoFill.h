@@ -4,6 +4,9 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QString>
+
+#include <optional>
 
 class Configuration;
 class IndexGrid;
@@ -11,8 +14,10 @@ struct Dictionaries;
 
 // "nazwisko (wsp)" and "płeć" filling themselves from their row when the indexer reaches them
 // empty: the text goes into the cell editor, selected, so that typing replaces it and the fill
-// with the typing over it is one step of the history. A column Tab does not stop in is filled
-// instead when the cell it takes from is finished, in that cell's step.
+// with the typing over it is one step of the history. Until it is typed over, the keys that
+// move between cells (Home, End, the arrows, Page Up and Down) keep it and move as from the
+// grid. A column Tab does not stop in is filled instead when the cell it takes from is
+// finished, in that cell's step.
 class ColumnAutoFill : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +28,9 @@ public:
     static bool fillsColumn(const Configuration &configuration, IndexKind kind,
                             const QByteArray &key);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void cellReached(int col, int row, int fromCol);
     void editingDone();
@@ -32,4 +40,6 @@ private:
     IndexGrid &m_grid;
     const Configuration &m_configuration;
     Dictionaries &m_dictionaries;
+    // The fill the editor shows, while it is untouched.
+    std::optional<QString> m_shownFill;
 };

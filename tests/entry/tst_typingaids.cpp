@@ -230,6 +230,35 @@ private slots:
         QCOMPARE(editing(window), "(not editing)");
     }
 
+    // Untouched, the fill stays when a key moves on as from the grid.
+    void movingKeysKeepTheFill_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("cursor");
+        QTest::newRow("Home") << "Home"
+                              << "rok,1";
+        QTest::newRow("Left") << "Left"
+                              << "nazwisko (org),1";
+        QTest::newRow("Right") << "Right"
+                               << "vel,1";
+        QTest::newRow("typed in first") << "type:Nowa Left"
+                                        << "nazwisko (wsp),1";
+    }
+    void movingKeysKeepTheFill()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, cursor);
+        IndexWindow window;
+        window.setCell("nazwisko (org)", 1, "Nowak");
+        window.clickCell("vel", 1);
+        window.run("Shift+Tab");
+        QCOMPARE(editing(window), "[Nowak]");
+        window.run(keys);
+        QCOMPARE(window.cursor(), cursor);
+        QCOMPARE(editing(window) == "(not editing)", cursor != "nazwisko (wsp),1");
+        QCOMPARE(window.cell("nazwisko (wsp)", 1), keys.startsWith("type:") ? "Nowa" : "Nowak");
+    }
+
     // The sex this index writes for the name comes before the list's.
     void sexAsTheIndexRecordsIt()
     {

@@ -81,14 +81,24 @@ void ColumnAutoFill::cellReached(int col, int row, int fromCol)
 
 bool ColumnAutoFill::eventFilter(QObject *, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || !m_shownFill)
+    const bool keyPress = event->type() == QEvent::KeyPress;
+    if ((!keyPress && event->type() != QEvent::ShortcutOverride) || !m_shownFill)
         return false;
     const CellEditor &editor = *m_grid.cellEditor();
     if (editor.text() != *m_shownFill || editor.selectedText() != editor.text()) {
         m_shownFill.reset();
         return false;
     }
-    const auto *key = static_cast<QKeyEvent *>(event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    // Undo takes back the fill itself, as a step of the history, not the editor's own typing.
+    if (!keyPress) {
+        if (!key->matches(QKeySequence::Undo))
+            return false;
+        m_shownFill.reset();
+        m_grid.finishEditing();
+        key->ignore(); // left to the shortcut, from the grid now
+        return true;
+    }
     const bool movesBetweenCells =
         (key->modifiers() & ~(Qt::KeypadModifier | Qt::ControlModifier)) == Qt::NoModifier &&
         (key->key() == Qt::Key_Home || key->key() == Qt::Key_End || key->key() == Qt::Key_Left ||

@@ -16,8 +16,8 @@ struct Dictionaries;
 // empty: the text goes into the cell editor, selected, so that typing replaces it and the fill
 // with the typing over it is one step of the history. Until it is typed over, the keys that
 // move between cells (Home, End, the arrows, Page Up and Down) keep it and move as from the
-// grid. A column Tab does not stop in is filled instead when the cell it takes from is
-// finished, in that cell's step.
+// grid, and Undo takes it back. A column Tab does not stop in is filled instead when the cell it
+// takes from is finished, in that cell's step.
 class ColumnAutoFill : public QObject {
     Q_OBJECT
 public:

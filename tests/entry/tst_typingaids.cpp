@@ -259,6 +259,23 @@ private slots:
         QCOMPARE(window.cell("nazwisko (wsp)", 1), keys.startsWith("type:") ? "Nowa" : "Nowak");
     }
 
+    // Undo on an untouched fill takes it back, and redo brings it again.
+    void undoTakesBackTheFill()
+    {
+        IndexWindow window;
+        window.clickCell("nazwisko (org)", 1);
+        window.run("type:Wrona Tab");
+        QCOMPARE(editing(window), "[Wrona]");
+        window.run("Ctrl+Z");
+        QCOMPARE(window.cell("nazwisko (wsp)", 1), "");
+        QCOMPARE(window.cell("nazwisko (org)", 1), "Wrona");
+        QCOMPARE(editing(window), "(not editing)");
+        window.run("Ctrl+Y");
+        QCOMPARE(window.cell("nazwisko (wsp)", 1), "Wrona");
+        window.run("Ctrl+Z Ctrl+Z");
+        QCOMPARE(window.cell("nazwisko (org)", 1), "");
+    }
+
     // The sex this index writes for the name comes before the list's.
     void sexAsTheIndexRecordsIt()
     {

@@ -2,7 +2,9 @@
 // surname dictionary of 1,000,000 entries and both proposal options on (the most added first,
 // surnames proposed across columns, with 200,000 more in the mother's surnames); beside it the
 // default proposal with both options off, and the same release in a column without a
-// dictionary, which is what the editor costs without any completion.
+// dictionary, which is what the editor costs without any completion. The program's list of
+// given names is loaded first; the fathers' given names, 1,000,000 of them with the list
+// proposed after them, are timed too.
 #include "FixedPrompter.h"
 #include "PolishNames.h"
 
@@ -117,6 +119,11 @@ int main(int argc, char **argv)
     const Timing defaultOrder = timeReleases(form, QStringLiteral("nazwisko (wsp)"), prefixes);
     form.configuration().setProposeMostFrequent(true);
     form.configuration().setProposeShared(true);
+    QElapsedTimer listLoad;
+    listLoad.start();
+    if (!dictionaries.givenNames() || dictionaries.givenNames()->size() < 300)
+        fail("no list of given names");
+    const double listMs = double(listLoad.nsecsElapsed()) / 1e6;
     // The pooled surnames are gathered at the first proposal that needs them.
     QElapsedTimer pooling;
     pooling.start();
@@ -124,12 +131,26 @@ int main(int argc, char **argv)
     const double poolMs = double(pooling.nsecsElapsed()) / 1e6;
     const Timing completion = timeReleases(form, QStringLiteral("nazwisko (wsp)"), prefixes);
     const Timing plain = timeReleases(form, QStringLiteral("uwagi"), prefixes);
-    if (completion.completed == 0 || defaultOrder.completed == 0 || plain.completed != 0)
+    std::vector<QByteArray> fathers;
+    fathers.reserve(kEntries);
+    for (int i = 0; i < kEntries; ++i)
+        fathers.push_back(names.givenName(true));
+    dictionaries.BDImionaO.addAll({fathers.begin(), fathers.end()});
+    std::vector<QString> givenPrefixes;
+    for (int i = 0; int(givenPrefixes.size()) < kReleases; ++i) {
+        const QString name = QString::fromUtf8(names.givenName(i % 2 == 0));
+        givenPrefixes.push_back(name.left(1 + i % std::min<int>(4, int(name.size()))));
+    }
+    const Timing givenNames = timeReleases(form, QStringLiteral("imię ojca"), givenPrefixes);
+    if (completion.completed == 0 || defaultOrder.completed == 0 || plain.completed != 0 ||
+        givenNames.completed == 0)
         fail("the completion did not run as expected");
     std::printf("editor_completion_1m_ms %.4f ms\n", completion.medianMs);
     std::printf("editor_completion_1m_default_ms %.4f ms\n", defaultOrder.medianMs);
     std::printf("editor_completion_pool_1_2m_ms %.2f ms\n", poolMs);
     std::printf("editor_key_release_no_dictionary_ms %.4f ms\n", plain.medianMs);
+    std::printf("editor_completion_given_names_1m_ms %.4f ms\n", givenNames.medianMs);
+    std::printf("given_names_list_load_ms %.2f ms\n", listMs);
     std::printf("editor_completion_1m_proposals %d of %d\n", completion.completed, kReleases);
     return 0;
 }

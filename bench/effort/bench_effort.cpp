@@ -1,8 +1,11 @@
 // Keys a practised indexer needs for two generated births pages (20 entries each, one typed
 // after the other), typed through the real window's key events: for each cell the fewest keys
 // that leave the wanted text, given what the program proposes (asked of its own proposal code
-// before each cell, and checked in the cell after it). The saved file must hold the pages
-// exactly. Beside it the keys of plain typing: every character and one move per cell.
+// before each cell, and checked in the cell after it) and what it filled in. The saved file
+// must hold the pages exactly. Beside it the keys of plain typing: every character and one move
+// per cell. Settings: those before the columns filled themselves (default), a first start
+// (new user), everything tuned by hand (tuned), and a first start whose Tab stops
+// "Dopasuj przystanki Tab" set after the same pages were typed once (learned).
 #include "FixedPrompter.h"
 #include "RegisterPages.h"
 
@@ -10,6 +13,7 @@
 #include "entry/TypingRules.h"
 #include "grid/IndexGrid.h"
 #include "model/Catalogue.h"
+#include "model/Configuration.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,9 +59,7 @@ void typeCharacter(QChar ch)
     key(code, ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(ch));
 }
 
-struct Settings {
-    bool tuned = false;
-};
+enum class Settings { Default, NewUser, Tuned, Learned };
 
 // One way to leave the wanted text in a cell, and its keys without the move.
 struct Plan {
@@ -80,7 +82,7 @@ public:
             const BirthEntry &entry = entries[e];
             for (qsizetype c = 0; c < entry.cells.size(); ++c) {
                 const bool last = e + 1 == entries.size() && c + 1 == entry.cells.size();
-                keys += typeCell(entry.cells[c].first, entry.cells[c].second, last);
+                keys += typeCell(entry.cells[c].first, entry.cells[c].second, int(e) + 1, last);
             }
         }
         return keys;
@@ -97,11 +99,20 @@ private:
         fail(QStringLiteral("no column ") + QString::fromLatin1(key));
     }
 
-    // Gets to the cell: Tab until there (each Tab a key).
-    int reach(int col)
+    // Gets to the cell: Tab until there (each Tab a key); a column Tab passes by takes a click,
+    // counted as one key.
+    int reach(int col, int row)
     {
+        if (!m_grid.isStop(col)) {
+            const QModelIndex cell = m_grid.model()->index(row - 1, col);
+            QTest::mouseClick(m_grid.viewport(), Qt::LeftButton, {},
+                              m_grid.visualRect(cell).center());
+            if (m_grid.currentColumn() != col || m_grid.currentRow() != row)
+                fail(QStringLiteral("the click did not reach the cell"));
+            return 1;
+        }
         int keys = 0;
-        while (m_grid.currentColumn() != col) {
+        while (m_grid.currentColumn() != col || m_grid.currentRow() != row) {
             if (++keys > 40)
                 fail(QStringLiteral("Tab never reaches the column"));
             key(Qt::Key_Tab, {}, QStringLiteral("\t"));
@@ -152,11 +163,13 @@ private:
         return best;
     }
 
-    int typeCell(const QByteArray &columnKey, const QString &wanted, bool last)
+    int typeCell(const QByteArray &columnKey, const QString &wanted, int row, bool last)
     {
         const int col = column(columnKey);
-        int keys = reach(col);
-        const int row = m_grid.currentRow();
+        // A cell Tab passes by that the program filled as wanted is left alone.
+        if (!m_grid.isStop(col) && QString::fromUtf8(m_grid.cell(col, row)) == wanted)
+            return 0;
+        int keys = reach(col, row);
         const Plan chosen = plan(columnKey, wanted, col, row);
         switch (chosen.kind) {
         case Plan::AlreadyThere:
@@ -227,13 +240,22 @@ void checkSaved(const QString &fileName, const std::vector<BirthEntry> &entries)
         fail(QStringLiteral("saved %1 rows of %2").arg(rows).arg(entries.size()));
 }
 
-int typePages(bool tuned, const std::vector<BirthEntry> &entries)
+void newBirthsIndex(MainWindow &form)
+{
+    form.findChild<QAction *>(QStringLiteral("newBirthsIndex"))->trigger();
+    if (form.document().kind() != IndexKind::Births)
+        fail(QStringLiteral("no index"));
+    QTest::qWait(0);
+}
+
+int typePages(Settings settings, const std::vector<BirthEntry> &entries)
 {
     QTemporaryDir dir;
     // A first start: settings of its own, nothing stored.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("settings"));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath("settings"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
     Catalogue::resetToDefaults();
     const QString fileName = dir.filePath(QStringLiteral("strona.b.csv"));
     FixedPrompter prompter(fileName);
@@ -242,21 +264,31 @@ int typePages(bool tuned, const std::vector<BirthEntry> &entries)
     form.activateWindow();
     if (!QTest::qWaitForWindowActive(&form))
         fail(QStringLiteral("window not active"));
-    if (tuned) {
+    Configuration &configuration = form.configuration();
+    if (settings == Settings::Default) {
+        configuration.setFillSurname(false);
+        configuration.setFillSex(false);
+    }
+    if (settings == Settings::Tuned) {
         for (t_column &definition : Catalogue::table(IndexKind::Births)) {
             definition.tabstop = false;
             for (const auto &[key, text] : entries.front().cells)
                 definition.tabstop = definition.tabstop || definition.key == key;
         }
-        form.configuration().setFillYear(true);
-        form.configuration().setFillActNumber(true);
-        form.configuration().setProposeMostFrequent(true);
-        form.configuration().setProposeShared(true);
+        configuration.setFillYear(true);
+        configuration.setFillActNumber(true);
+        configuration.setProposeMostFrequent(true);
+        configuration.setProposeShared(true);
     }
-    form.findChild<QAction *>(QStringLiteral("newBirthsIndex"))->trigger();
-    if (form.document().kind() != IndexKind::Births)
-        fail(QStringLiteral("no index"));
-    QTest::qWait(0);
+    if (settings == Settings::Learned) {
+        // The same pages typed once before, in an index of their own.
+        newBirthsIndex(form);
+        Indexer(form).type(entries);
+        form.findChild<QAction *>(QStringLiteral("fitTabStops"))->trigger();
+        if (Catalogue::definition(IndexKind::Births, Catalogue::kRunningNumber).tabstop)
+            fail(QStringLiteral("no Tab stops learned"));
+    }
+    newBirthsIndex(form);
     Indexer indexer(form);
     const int keys = indexer.type(entries);
     QTest::keyClick(focus(), Qt::Key_S, Qt::ControlModifier);
@@ -275,11 +307,17 @@ int main(int argc, char **argv)
     for (const BirthEntry &entry : entries)
         for (const auto &[key, text] : entry.cells)
             plain += int(text.size()) + 1;
-    const int byDefault = typePages(false, entries);
-    const int tuned = typePages(true, entries);
+    const int byDefault = typePages(Settings::Default, entries);
+    const int newUser = typePages(Settings::NewUser, entries);
+    const int tuned = typePages(Settings::Tuned, entries);
+    const int learned = typePages(Settings::Learned, entries);
     std::printf("keys_pages_default %d keys\n", byDefault);
+    std::printf("keys_pages_new_user %d keys\n", newUser);
     std::printf("keys_pages_tuned %d keys\n", tuned);
+    std::printf("keys_pages_learned %d keys\n", learned);
     std::printf("keys_pages_plain %d keys\n", plain);
     std::printf("keys_pages_tuned_to_plain %.3f ratio\n", double(tuned) / plain);
+    std::printf("keys_pages_new_user_to_plain %.3f ratio\n", double(newUser) / plain);
+    std::printf("keys_pages_learned_to_plain %.3f ratio\n", double(learned) / plain);
     return 0;
 }

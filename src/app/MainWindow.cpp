@@ -10,6 +10,7 @@
 #include "app/RowScanFollower.h"
 #include "app/SessionMemory.h"
 #include "app/SplitterSlot.h"
+#include "app/TabStopCommands.h"
 #include "app/VerifyCommands.h"
 #include "app/WindowDrops.h"
 #include "checks/CheckMarks.h"
@@ -17,6 +18,7 @@
 #include "checks/IndexChecker.h"
 #include "dialogs/Prompter.h"
 #include "dialogs/SettingsCommands.h"
+#include "entry/LatinNameCommand.h"
 #include "entry/TypingRules.h"
 #include "files/IndexLifecycle.h"
 #include "files/IndexRecovery.h"
@@ -68,13 +70,17 @@ MainWindow::MainWindow(Prompter &prompter, QWidget *parent)
     addDockWidget(Qt::RightDockWidgetArea, m_checker->panel());
     statusBar()->addWidget(m_checker->marks().statusLine(), 1);
     m_verify = new VerifyCommands(*m_grid, m_edit->history(), m_configuration, m_prompter, this);
-    connect(m_verify, &VerifyCommands::message, this,
-            [this](const QString &text) { statusBar()->showMessage(text, 5000); });
+    const auto toStatusBar = [this](const QString &text) { statusBar()->showMessage(text, 5000); };
+    connect(m_verify, &VerifyCommands::message, this, toStatusBar);
+    connect(m_typing, &TypingRules::message, this, toStatusBar);
     m_scanFollower = new RowScanFollower(*m_grid, *m_viewer->tree(), m_configuration, this);
     m_gather = new GatherCommands(*m_grid, *m_edit, *m_typing, *m_lifecycle, m_prompter, this);
     m_compare = new CompareCommands(*this, *m_grid, m_edit->history(), *m_scanFollower,
                                     *m_lifecycle, m_prompter, this);
     m_fontSize = new GridFontSize(*m_grid);
+    m_tabStops = new TabStopCommands(*m_grid, *m_lifecycle, m_configuration, m_prompter,
+                                     *m_viewer->tree(), this);
+    connect(m_tabStops, &TabStopCommands::message, this, toStatusBar);
     buildMenus();
     connectSubsystems();
     m_session = new SessionMemory(
@@ -205,6 +211,9 @@ void MainWindow::buildMenus()
               [this] { m_typing->nextProposal(); });
     typingKey(QStringLiteral("Poprzednia podpowiedź"), "previousProposal",
               Qt::CTRL | Qt::SHIFT | Qt::Key_Space, [this] { m_typing->previousProposal(); });
+    typingKey(QStringLiteral("Spolszcz imię"), "polishGivenName", Qt::CTRL | Qt::Key_L,
+              [this] { m_typing->latinNames().polishCurrentCell(); });
+    m_tabStops->fillTypingMenu(*typing);
     typing->addSeparator();
     m_fontSize->fillMenu(*typing, *this);
 
@@ -217,6 +226,7 @@ void MainWindow::buildMenus()
     scans->addAction(m_scanFollower->action());
     m_scanFollower->action()->setShortcutContext(Qt::WindowShortcut);
     addAction(m_scanFollower->action());
+    m_tabStops->fillScansMenu(*scans, *this);
 
     QMenu *settings = bar->addMenu(QStringLiteral("Ustawienia"));
     item(settings, QStringLiteral("Indeksy urodzeń"), "birthsColumnSettings",

@@ -21,6 +21,7 @@ class RowScanFollower;
 class ScanViewer;
 class SessionMemory;
 class SettingsCommands;
+class TabStopCommands;
 class TypingRules;
 class VerifyCommands;
 
@@ -87,4 +88,5 @@ private:
     RowScanFollower *m_scanFollower = nullptr;
     GatherCommands *m_gather = nullptr;
     CompareCommands *m_compare = nullptr;
+    TabStopCommands *m_tabStops = nullptr;
 };

@@ -18,6 +18,7 @@ target_sources(wpisownik_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SplitterSlot.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StartupProbe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SummaryWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TabStopCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VerifyCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowDrops.cpp
 )

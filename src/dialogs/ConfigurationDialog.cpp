@@ -48,6 +48,15 @@ ConfigurationDialog::ConfigurationDialog(QWidget *parent) : QDialog(parent)
     m_fillActNumber->setObjectName(QStringLiteral("fillActNumber"));
     m_fillActNumber->setMinimumSize(kActBoxWidth, kRowHeight);
 
+    m_fillSurname =
+        new QCheckBox(QStringLiteral("Uzupełniaj nazwisko (wsp) nazwiskiem (org)"), fields);
+    m_fillSurname->setObjectName(QStringLiteral("fillSurname"));
+    m_fillSurname->setMinimumHeight(kRowHeight);
+
+    m_fillSex = new QCheckBox(QStringLiteral("Uzupełniaj płeć według imienia"), fields);
+    m_fillSex->setObjectName(QStringLiteral("fillSex"));
+    m_fillSex->setMinimumHeight(kRowHeight);
+
     m_mostFrequent = new QCheckBox(QStringLiteral("Podpowiadaj najczęściej wpisywane"), fields);
     m_mostFrequent->setObjectName(QStringLiteral("proposeMostFrequent"));
     m_mostFrequent->setMinimumHeight(kRowHeight);
@@ -72,6 +81,8 @@ ConfigurationDialog::ConfigurationDialog(QWidget *parent) : QDialog(parent)
     rows->addLayout(idRow);
     rows->addWidget(m_fillYear);
     rows->addWidget(m_fillActNumber);
+    rows->addWidget(m_fillSurname);
+    rows->addWidget(m_fillSex);
     rows->addWidget(m_mostFrequent);
     rows->addWidget(m_sharedNames);
     rows->addWidget(m_openLastIndex);
@@ -94,7 +105,9 @@ ConfigurationDialog::ConfigurationDialog(QWidget *parent) : QDialog(parent)
     setTabOrder(m_cancel, m_idEdit);
     setTabOrder(m_idEdit, m_fillYear);
     setTabOrder(m_fillYear, m_fillActNumber);
-    setTabOrder(m_fillActNumber, m_mostFrequent);
+    setTabOrder(m_fillActNumber, m_fillSurname);
+    setTabOrder(m_fillSurname, m_fillSex);
+    setTabOrder(m_fillSex, m_mostFrequent);
     setTabOrder(m_mostFrequent, m_sharedNames);
     setTabOrder(m_sharedNames, m_openLastIndex);
 }
@@ -114,6 +127,8 @@ void ConfigurationDialog::showConfiguration(const Configuration &configuration)
     m_mostFrequent->setChecked(configuration.proposeMostFrequent());
     m_sharedNames->setChecked(configuration.proposeShared());
     m_openLastIndex->setChecked(configuration.openLastIndex());
+    m_fillSurname->setChecked(configuration.fillSurname());
+    m_fillSex->setChecked(configuration.fillSex());
 }
 
 void ConfigurationDialog::takeConfiguration(Configuration &configuration) const
@@ -124,4 +139,6 @@ void ConfigurationDialog::takeConfiguration(Configuration &configuration) const
     configuration.setProposeMostFrequent(m_mostFrequent->isChecked());
     configuration.setProposeShared(m_sharedNames->isChecked());
     configuration.setOpenLastIndex(m_openLastIndex->isChecked());
+    configuration.setFillSurname(m_fillSurname->isChecked());
+    configuration.setFillSex(m_fillSex->isChecked());
 }

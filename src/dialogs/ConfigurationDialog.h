@@ -9,7 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// "Konfiguracja": the indexer's ID, the two fill options and the two proposal options.
+// "Konfiguracja": the indexer's ID, the fill options and the proposal options.
 class ConfigurationDialog : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +26,8 @@ public:
     QCheckBox *mostFrequentBox() const { return m_mostFrequent; }
     QCheckBox *sharedNamesBox() const { return m_sharedNames; }
     QCheckBox *openLastIndexBox() const { return m_openLastIndex; }
+    QCheckBox *fillSurnameBox() const { return m_fillSurname; }
+    QCheckBox *fillSexBox() const { return m_fillSex; }
     QDialogButtonBox *buttons() const { return m_buttons; } // OK and Cancel along the bottom
     QPushButton *okButton() const { return m_ok; }          // the default button
     QPushButton *cancelButton() const { return m_cancel; }  // also Esc
@@ -41,6 +43,8 @@ private:
     QCheckBox *m_mostFrequent = nullptr;
     QCheckBox *m_sharedNames = nullptr;
     QCheckBox *m_openLastIndex = nullptr;
+    QCheckBox *m_fillSurname = nullptr;
+    QCheckBox *m_fillSex = nullptr;
     QDialogButtonBox *m_buttons = nullptr;
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;

@@ -95,17 +95,49 @@ std::vector<QByteArray> Dictionaries::proposals(IndexKind kind, const QByteArray
         options.mostFrequent ? ProposalOrder::MostFrequent : ProposalOrder::Alphabetical;
     std::vector<QByteArray> texts = own->proposals(prefix, order, limit);
     Pool *pool = options.shared ? poolOf(kind, own) : nullptr;
-    if (!pool || int(texts.size()) >= limit)
-        return texts;
-    // The own texts are all listed already, so this many pooled ones leave enough others.
-    const int ownCount = int(texts.size());
-    for (QByteArray &text : pooled(*pool).proposals(prefix, order, limit + ownCount)) {
+    if (pool && int(texts.size()) < limit) {
+        // The own texts are all listed already, so this many pooled ones leave enough others.
+        const int ownCount = int(texts.size());
+        for (QByteArray &text : pooled(*pool).proposals(prefix, order, limit + ownCount)) {
+            if (int(texts.size()) == limit)
+                break;
+            if (std::find(texts.begin(), texts.begin() + ownCount, text) ==
+                texts.begin() + ownCount)
+                texts.push_back(std::move(text));
+        }
+    }
+    appendListedNames(key, prefix, limit, texts);
+    return texts;
+}
+
+void Dictionaries::appendListedNames(const QByteArray &key, QByteArrayView prefix, int limit,
+                                     std::vector<QByteArray> &texts)
+{
+    const int indexCount = int(texts.size());
+    const std::optional<GivenNameColumn> column = givenNameColumn(key);
+    if (indexCount >= limit || !column || !givenNames())
+        return;
+    // What the index has keeps its place; the list only fills the places left.
+    for (QByteArray &name : m_list->proposals(prefix, column->sex, limit + indexCount)) {
         if (int(texts.size()) == limit)
             break;
-        if (std::find(texts.begin(), texts.begin() + ownCount, text) == texts.begin() + ownCount)
-            texts.push_back(std::move(text));
+        if (std::find(texts.begin(), texts.begin() + indexCount, name) ==
+            texts.begin() + indexCount)
+            texts.push_back(std::move(name));
     }
-    return texts;
+}
+
+void Dictionaries::setGivenNames(std::function<GivenNames()> load)
+{
+    m_loadGivenNames = std::move(load);
+    m_list.reset();
+}
+
+const GivenNames *Dictionaries::givenNames()
+{
+    if (!m_list && m_loadGivenNames)
+        m_list = m_loadGivenNames();
+    return m_list ? &*m_list : nullptr;
 }
 
 Dictionaries::Pool *Dictionaries::poolOf(IndexKind kind, const NameDictionary *member)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "entry/GivenNames.h"
 #include "entry/NameDictionary.h"
 #include "model/CellTable.h"
 #include "model/IndexKind.h"
 
 #include <QByteArray>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 // How the cell editor proposes: the plain first entry in the dictionary's order, or the
@@ -35,8 +38,15 @@ struct Dictionaries {
     // Up to `limit` different texts to propose for the prefix in the column with this key.
     // Shared: when the column's own dictionary has fewer, the other given-name dictionaries of
     // the kind (or the other surname ones) follow, pooled, after the column's own texts.
+    // In given-name columns the list of given names follows, the names of the column's sex
+    // that are not listed yet.
     std::vector<QByteArray> proposals(IndexKind kind, const QByteArray &key, QByteArrayView prefix,
                                       ProposalOptions options, int limit);
+
+    // The list of given names, loaded when first needed; without a loader there is none.
+    void setGivenNames(std::function<GivenNames()> load);
+    // Null without a loader.
+    const GivenNames *givenNames();
 
 private:
     // The given-name or surname dictionaries of a kind as one, built when first asked for and
@@ -50,5 +60,10 @@ private:
     NameDictionary &pooled(Pool &pool);
     static qsizetype entriesOf(const Pool &pool);
 
+    void appendListedNames(const QByteArray &key, QByteArrayView prefix, int limit,
+                           std::vector<QByteArray> &texts);
+
     Pool m_givenNames, m_surnames;
+    std::function<GivenNames()> m_loadGivenNames;
+    std::optional<GivenNames> m_list;
 };

@@ -1,6 +1,8 @@
 #include "entry/TypingRules.h"
 
+#include "entry/ColumnAutoFill.h"
 #include "entry/CompletionStep.h"
+#include "entry/LatinNameCommand.h"
 #include "entry/NewRowFill.h"
 #include "entry/ProposalList.h"
 #include "grid/CellEditor.h"
@@ -26,6 +28,16 @@ TypingRules::TypingRules(IndexGrid &grid, const Configuration &configuration,
     connect(&grid, &IndexGrid::colRowInserted, this, &TypingRules::rowInserted);
     connect(&grid, &IndexGrid::selectEditor, this,
             [this](int, int, CellEditor *editor) { editorOpened(editor); });
+    m_dictionaries.setGivenNames([this] {
+        QStringList problems;
+        GivenNames names = GivenNames::installed(&problems);
+        if (!problems.isEmpty())
+            emit message(problems.join(u' '));
+        return names;
+    });
+    m_autoFill = new ColumnAutoFill(grid, configuration, m_dictionaries, this);
+    m_latinNames = new LatinNameCommand(grid, this);
+    connect(m_latinNames, &LatinNameCommand::message, this, &TypingRules::message);
 }
 
 namespace {

@@ -11,8 +11,10 @@
 #include <vector>
 
 class CellEditor;
+class ColumnAutoFill;
 class Configuration;
 class IndexGrid;
+class LatinNameCommand;
 class ProposalList;
 
 // Data entry on the index grid's events: digits-only columns, finished cells teaching the
@@ -49,6 +51,13 @@ public:
     // Fills the new data row below others from the row above and the configuration.
     void FillNewRow(int row);
 
+    // "Spolszcz imię".
+    LatinNameCommand &latinNames() const { return *m_latinNames; }
+
+signals:
+    // For the status bar.
+    void message(const QString &text);
+
 private:
     bool acceptsTyped(QChar ch) const;
     void cellEdited(int col);
@@ -84,4 +93,6 @@ private:
     // is released next (Shift, the S of Ctrl+S, Alt+Down moving the scan).
     bool m_proposalDropped = false;
     ProposalList *m_proposalList = nullptr;
+    ColumnAutoFill *m_autoFill = nullptr;
+    LatinNameCommand *m_latinNames = nullptr;
 };

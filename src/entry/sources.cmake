@@ -9,8 +9,18 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/NewRowFill.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CompletionStep.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CellPaste.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GivenNames.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LatinNames.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FillFromRow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LearnedTabStops.cpp
 )
+# The given names and their Latin and German forms, read when first needed.
+qt_add_resources(wpisownik_logic given_names PREFIX /names
+  BASE ${PROJECT_SOURCE_DIR}/resources
+  FILES ${PROJECT_SOURCE_DIR}/resources/imiona.txt ${PROJECT_SOURCE_DIR}/resources/formy-imion.txt)
 target_sources(wpisownik_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ProposalList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TypingRules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ColumnAutoFill.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LatinNameCommand.cpp
 )

@@ -53,6 +53,8 @@ public:
     void setColumnTabStop(int c, bool stop);
     // Where a row is begun: the first visible column Tab stops in (-1 without any).
     int firstStopColumn() const;
+    // Visible columns Tab stops in; all visible ones when none is marked.
+    bool isStop(int c) const;
     void appendColumn();
     void removeAllColumns();
     // The column at `from` ends at `to` with its cells; the columns between shift toward the gap.
@@ -81,6 +83,8 @@ public:
     bool setCurrentCell(int col, int row);
     // Opens the cell editor on the current cell, as F2 does.
     void editCurrentCell();
+    // The next row at its first stop column; on the last row one is appended as Down does.
+    void startNextRow();
 
     CellEditor *cellEditor() const { return m_editor; }
     bool isEditing() const { return m_editing; }
@@ -148,6 +152,8 @@ signals:
     void editingDone();
     void colRowInserted(bool isColumn, int index);
     void selectEditor(int col, int row, CellEditor *editor);
+    // The indexer moved the current cell, by a key or the mouse, from column `fromCol`.
+    void cellReached(int col, int row, int fromCol);
 
 protected:
     bool event(QEvent *event) override;
@@ -176,8 +182,6 @@ private:
     int lastVisibleColumn() const;
     int nextVisibleColumn(int c) const;
     int previousVisibleColumn(int c) const;
-    // Visible columns Tab stops in; all visible ones when none is marked.
-    bool isStop(int c) const;
     int nextStopColumn(int c) const;
     int previousStopColumn(int c) const;
     bool rowHoldsText(int row) const;

@@ -92,6 +92,7 @@ bool IndexGrid::tryMove(int col, int row, By by)
 void IndexGrid::moveTo(int col, int row, By by)
 {
     closeEditor(true);
+    const int fromColumn = currentColumn();
     const int from = currentRow();
     const bool leaveAppendedUpward = by == By::Keyboard && from == m_appendedRow && row < from;
     selectionModel()->setCurrentIndex(m_model->index(row - 1, col),
@@ -102,6 +103,8 @@ void IndexGrid::moveTo(int col, int row, By by)
     } else if (row != m_appendedRow) {
         m_appendedRow = -1;
     }
+    if (by != By::Program)
+        emit cellReached(col, row, fromColumn);
 }
 
 void IndexGrid::appendRowByGrid()
@@ -150,6 +153,19 @@ void IndexGrid::stepBack()
         tryMove(previous, row, By::Keyboard);
     else if (row > 1)
         tryMove(previousStopColumn(ColCount()), row - 1, By::Keyboard);
+}
+
+void IndexGrid::startNextRow()
+{
+    const int row = currentRow();
+    if (currentColumn() < 0)
+        return;
+    if (row == RowCount() - 1) {
+        if (!rowHoldsText(row))
+            return;
+        appendRowByGrid();
+    }
+    tryMove(firstStopColumn(), row + 1, By::Keyboard);
 }
 
 void IndexGrid::moveUp()
@@ -218,9 +234,13 @@ bool IndexGrid::handleMoveKey(const QKeyEvent *event, bool fromEditor)
     if (fromEditor || col < 0)
         return false;
     switch (event->key()) {
-    case Qt::Key_Home:
-        ctrl ? tryMove(col, 1, By::Keyboard) : tryMove(firstVisibleColumn(), row, By::Keyboard);
+    case Qt::Key_Home: {
+        // To where rows begin; from there, or with every column a stop, to the first column.
+        const int stop = firstStopColumn();
+        ctrl ? tryMove(col, 1, By::Keyboard)
+             : tryMove(col != stop ? stop : firstVisibleColumn(), row, By::Keyboard);
         return true;
+    }
     case Qt::Key_End:
         ctrl ? tryMove(col, RowCount() - 1, By::Keyboard)
              : tryMove(lastVisibleColumn(), row, By::Keyboard);

@@ -17,6 +17,10 @@ void Configuration::loadFromStore()
         m_scanFollowsRow = *stored.skanZaWierszem;
     if (stored.otwierajOstatni)
         m_openLastIndex = *stored.otwierajOstatni;
+    if (stored.uzupNazwiskoWsp)
+        m_fillSurname = *stored.uzupNazwiskoWsp;
+    if (stored.uzupPlec)
+        m_fillSex = *stored.uzupPlec;
     if (stored.autorId)
         m_indexerId = QString::number(*stored.autorId);
 }
@@ -26,4 +30,5 @@ void Configuration::store() const
     storeConfiguration(m_fillYear, m_fillActNumber, m_indexerId);
     storeProposalOptions(m_proposeMostFrequent, m_proposeShared);
     storeStartOption(m_openLastIndex);
+    storeRowFillOptions(m_fillSurname, m_fillSex);
 }

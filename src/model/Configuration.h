@@ -2,10 +2,9 @@
 
 #include <QString>
 
-// The indexer's configuration for the run: the ID as typed, the two fill options and the two
-// proposal options. It is
-// loaded from the settings store once and stored only when the indexer confirms a change;
-// whatever was typed stays in force for the run either way.
+// The indexer's configuration for the run: the ID as typed, the fill options and the proposal
+// options. It is loaded from the settings store once and stored only when the indexer confirms a
+// change; whatever was typed stays in force for the run either way.
 class Configuration {
 public:
     const QString &indexerId() const { return m_indexerId; }
@@ -18,6 +17,10 @@ public:
     bool scanFollowsRow() const { return m_scanFollowsRow; }
     // "Otwieraj ostatni indeks przy starcie".
     bool openLastIndex() const { return m_openLastIndex; }
+    // An empty "nazwisko (wsp)" reached gets the row's "nazwisko (org)"; an empty "płeć" the
+    // sex recorded for the row's given name. On for a new user.
+    bool fillSurname() const { return m_fillSurname; }
+    bool fillSex() const { return m_fillSex; }
 
     void setIndexerId(const QString &id) { m_indexerId = id; }
     void setFillYear(bool fill) { m_fillYear = fill; }
@@ -26,6 +29,8 @@ public:
     void setProposeShared(bool on) { m_proposeShared = on; }
     void setScanFollowsRow(bool on) { m_scanFollowsRow = on; }
     void setOpenLastIndex(bool on) { m_openLastIndex = on; }
+    void setFillSurname(bool on) { m_fillSurname = on; }
+    void setFillSex(bool on) { m_fillSex = on; }
 
     // Takes the values found in the settings store (with the column settings of every kind
     // into the catalogue); values that are missing keep what is here.
@@ -41,4 +46,6 @@ private:
     bool m_proposeShared = false;
     bool m_scanFollowsRow = false;
     bool m_openLastIndex = false;
+    bool m_fillSurname = true;
+    bool m_fillSex = true;
 };

@@ -18,6 +18,8 @@ const QString kPodpowiedziCzeste = QStringLiteral("PodpowiedziCzeste");
 const QString kPodpowiedziWspolne = QStringLiteral("PodpowiedziWspolne");
 const QString kSkanZaWierszem = QStringLiteral("SkanZaWierszem");
 const QString kOtwierajOstatni = QStringLiteral("OtwierajOstatni");
+const QString kUzupNazwiskoWsp = QStringLiteral("UzupNazwiskoWsp");
+const QString kUzupPlec = QStringLiteral("UzupPlec");
 
 QString columnsGroup(IndexKind kind)
 {
@@ -130,6 +132,8 @@ StoredConfiguration loadAllSettings()
     configuration.podpowiedziWspolne = readYesNo(settings, kPodpowiedziWspolne);
     configuration.skanZaWierszem = readYesNo(settings, kSkanZaWierszem);
     configuration.otwierajOstatni = readYesNo(settings, kOtwierajOstatni);
+    configuration.uzupNazwiskoWsp = readYesNo(settings, kUzupNazwiskoWsp);
+    configuration.uzupPlec = readYesNo(settings, kUzupPlec);
     return configuration;
 }
 
@@ -176,6 +180,19 @@ void storeStartOption(bool otwierajOstatni)
         settings.setValue(kOtwierajOstatni, qint32(1));
     else
         settings.remove(kOtwierajOstatni);
+}
+
+void storeRowFillOptions(bool uzupNazwiskoWsp, bool uzupPlec)
+{
+    // On is the default, so it leaves no value behind, as the start option's off does.
+    QSettings settings(kOrganisation, kApplication);
+    for (const auto &[name, on] :
+         {std::pair{kUzupNazwiskoWsp, uzupNazwiskoWsp}, std::pair{kUzupPlec, uzupPlec}}) {
+        if (on)
+            settings.remove(name);
+        else
+            settings.setValue(name, qint32(0));
+    }
 }
 
 void storeScanFollowsRow(bool skanZaWierszem)

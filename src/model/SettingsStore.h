@@ -20,6 +20,7 @@ struct StoredConfiguration {
     std::optional<bool> podpowiedziCzeste, podpowiedziWspolne;
     std::optional<bool> skanZaWierszem;
     std::optional<bool> otwierajOstatni;
+    std::optional<bool> uzupNazwiskoWsp, uzupPlec;
     std::optional<qint32> autorId;
 };
 
@@ -45,6 +46,10 @@ void storeProposalOptions(bool podpowiedziCzeste, bool podpowiedziWspolne);
 // Writes whether the last index is reopened at start, beside the fill options; off removes
 // the value.
 void storeStartOption(bool otwierajOstatni);
+
+// Writes whether "nazwisko (wsp)" and "płeć" fill themselves from their row; on, the default,
+// removes the value.
+void storeRowFillOptions(bool uzupNazwiskoWsp, bool uzupPlec);
 
 // Writes whether the scan follows the current row, beside the fill options.
 void storeScanFollowsRow(bool skanZaWierszem);

@@ -64,9 +64,10 @@ private slots:
                      "-, Znajdź..., Znajdź następny, Znajdź poprzedni, Zamień..., Idź do "
                      "wiersza..., -, Zatwierdź wiersz, Następny niezweryfikowany",
                      "Wpisywanie: Powtórz komórkę z góry, Następna podpowiedź, Poprzednia "
-                     "podpowiedź, -, Większe litery w tabeli, Mniejsze litery w tabeli, "
-                     "Zwykłe litery w tabeli",
-                     "Skany: Otwórz folder ze zdjęciami, Widok skanu, Skan bieżącego wiersza",
+                     "podpowiedź, Spolszcz imię, Dopasuj przystanki Tab, -, Większe litery "
+                     "w tabeli, Mniejsze litery w tabeli, Zwykłe litery w tabeli",
+                     "Skany: Otwórz folder ze zdjęciami, Widok skanu, Skan bieżącego "
+                     "wiersza, Następne zdjęcie, Poprzednie zdjęcie",
                      "Ustawienia: Indeksy urodzeń, Indeksy małżeństw, Indeksy zgonów, -, "
                      "Konfiguracja",
                      "Pomoc: Skróty klawiaturowe, Wszystkie skróty, -, O programie...",

@@ -88,7 +88,7 @@ private slots:
         QVERIFY(!dialog.fillActNumberBox()->isChecked());
     }
 
-    // Opens on the ID field; Tab walks OK, Cancel, ID, year, act.
+    // Opens on the ID field; Tab walks OK, Cancel, ID, year, act and the options below them.
     void focusOrder()
     {
         ConfigurationDialog dialog;
@@ -96,18 +96,54 @@ private slots:
             dialog.show();
             activate(dialog);
             QList<QWidget *> visited{QApplication::focusWidget()};
-            for (int i = 0; i < 8; ++i) {
+            for (int i = 0; i < 10; ++i) {
                 press(Qt::Key_Tab);
                 visited << QApplication::focusWidget();
             }
             QCOMPARE(visited,
                      (QList<QWidget *>{dialog.idEdit(), dialog.fillYearBox(),
-                                       dialog.fillActNumberBox(), dialog.mostFrequentBox(),
+                                       dialog.fillActNumberBox(), dialog.fillSurnameBox(),
+                                       dialog.fillSexBox(), dialog.mostFrequentBox(),
                                        dialog.sharedNamesBox(), dialog.openLastIndexBox(),
                                        dialog.okButton(), dialog.cancelButton(), dialog.idEdit()}));
             press(Qt::Key_Tab);
             dialog.hide();
         }
+    }
+
+    // The fills of "nazwisko (wsp)" and "płeć" are on for a new user; only a switched-off one
+    // leaves a value in the store.
+    void rowFillOptions()
+    {
+        TestSettings settings;
+        TestSettings::put({{"UzupPlec", 0}});
+        ScriptedPrompter prompter;
+        MainWindow form(prompter);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(form.configuration().fillSurname());
+        QVERIFY(!form.configuration().fillSex());
+        ConfigurationDialog *dialog = &form.settings().configurationDialog();
+        QCOMPARE(dialog->fillSurnameBox()->text(), "Uzupełniaj nazwisko (wsp) nazwiskiem (org)");
+        QCOMPARE(dialog->fillSexBox()->text(), "Uzupełniaj płeć według imienia");
+        const auto switchBothAndConfirm = [&] {
+            prompter.answerDialog([&](QDialog &shown) {
+                activate(shown);
+                QTest::mouseClick(dialog->fillSurnameBox(), Qt::LeftButton);
+                QTest::mouseClick(dialog->fillSexBox(), Qt::LeftButton);
+                QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+                QTRY_VERIFY(!shown.isVisible());
+            });
+            form.findChild<QAction *>(QStringLiteral("configuration"))->trigger();
+        };
+        switchBothAndConfirm();
+        QVERIFY(!form.configuration().fillSurname());
+        QVERIFY(form.configuration().fillSex());
+        QVERIFY(storedConfiguration().contains("UzupNazwiskoWsp=0"));
+        QVERIFY(!storedConfiguration().join(u' ').contains("UzupPlec"));
+        switchBothAndConfirm();
+        QVERIFY(!storedConfiguration().join(u' ').contains("UzupNazwiskoWsp"));
+        QVERIFY(storedConfiguration().contains("UzupPlec=0"));
     }
 
     void firstShowLoadsSettings_data()
@@ -175,20 +211,29 @@ private slots:
         QTest::addColumn<bool>("rokNextStart");
 
         QTest::newRow("57, Enter") << QVariantMap{} << true << "57" << false << Finish::Enter
-                                   << QStringList{"AutorID=57", "PodpowiedziCzeste=0", "PodpowiedziWspolne=0", "UzupAkt=0", "UzupRok=0"} << "57"
-                                   << false << "57" << false;
+                                   << QStringList{"AutorID=57", "PodpowiedziCzeste=0",
+                                                  "PodpowiedziWspolne=0", "UzupAkt=0", "UzupRok=0"}
+                                   << "57" << false << "57" << false;
         QTest::newRow("007 stores 7, the field keeps 007")
             << QVariantMap{{"AutorID", 3}} << true << "007" << false << Finish::ClickOk
-            << QStringList{"AutorID=7", "PodpowiedziCzeste=0", "PodpowiedziWspolne=0", "UzupAkt=0", "UzupRok=0"} << "007" << false << "7" << false;
+            << QStringList{"AutorID=7", "PodpowiedziCzeste=0", "PodpowiedziWspolne=0", "UzupAkt=0",
+                           "UzupRok=0"}
+            << "007" << false << "7" << false;
         QTest::newRow("emptied ID keeps the stored one, marks are written")
             << QVariantMap{{"AutorID", 12}, {"UzupRok", 1}} << true << "" << true << Finish::AltO
-            << QStringList{"AutorID=12", "PodpowiedziCzeste=0", "PodpowiedziWspolne=0", "UzupAkt=0", "UzupRok=0"} << "" << false << "12" << false;
+            << QStringList{"AutorID=12", "PodpowiedziCzeste=0", "PodpowiedziWspolne=0", "UzupAkt=0",
+                           "UzupRok=0"}
+            << "" << false << "12" << false;
         QTest::newRow("12a is not stored")
             << QVariantMap{{"AutorID", 12}} << true << "12a" << true << Finish::Enter
-            << QStringList{"AutorID=12", "PodpowiedziCzeste=0", "PodpowiedziWspolne=0", "UzupAkt=0", "UzupRok=1"} << "12a" << true << "12" << true;
+            << QStringList{"AutorID=12", "PodpowiedziCzeste=0", "PodpowiedziWspolne=0", "UzupAkt=0",
+                           "UzupRok=1"}
+            << "12a" << true << "12" << true;
         QTest::newRow("UzupRok 7 written back as 1")
             << QVariantMap{{"UzupRok", 7}, {"AutorID", 4}} << false << "" << false << Finish::Enter
-            << QStringList{"AutorID=4", "PodpowiedziCzeste=0", "PodpowiedziWspolne=0", "UzupAkt=0", "UzupRok=1"} << "4" << true << "4" << true;
+            << QStringList{"AutorID=4", "PodpowiedziCzeste=0", "PodpowiedziWspolne=0", "UzupAkt=0",
+                           "UzupRok=1"}
+            << "4" << true << "4" << true;
         QTest::newRow("Esc stores nothing, the run keeps the changes")
             << QVariantMap{{"UzupRok", 0}} << true << "99" << true << Finish::Escape
             << QStringList{"UzupRok=0"} << "99" << true << "" << false;

@@ -39,12 +39,13 @@ HEADER = ("b_lp;b_rok;b_aktnr;b_aktsufix;b_imie1;b_imiona;b_nazorg;b_nazwsp;b_na
           "b_miejsc;b_plik;b_uwagi;b_data;b_imieojca;b_imiematki;b_nazmatki;b_idautor;b_idwer")
 ROW1 = '1;1850;12;;Jan;;Kowalski;Kowalski;;M;Zagórze;s001.jpg;"zob. ""akt 13""";;Józef;Anna;Nowak;57;'
 ROW2 = "2;1850;13;;Maria;;Nowak;Kowalski;;K;Zagórze;s001.jpg;;;;;;57;"
-ROW3_SAVED = "3;1850;14;;Piotr;;Kowalski;;;;;s002.jpg;;;;;;57;"
-ROW3_CLOSED = "3;1850;14;;Piotr;;Kowalski;Kowalski;;;;s002.jpg;;;;;;57;"
-ROW4 = "4;1850;15;;Zofia;;Kowalski;;;;;s101.jpg;;;;;;57;"
+# Reached empty, "nazwisko (wsp)" holds the row's "nazwisko (org)".
+ROW3_SAVED = "3;1850;14;;Piotr;;Kowalski;Kowalski;;;;s002.jpg;;;;;;57;"
+ROW3_CLOSED = "3;1850;14;;Piotr;;Kowalski;Kowalska;;;;s002.jpg;;;;;;57;"
+ROW4 = "4;1850;15;;Zofia;;Kowalski;Kowalski;;;;s101.jpg;;;;;;57;"
 # The fourth entry's first names pasted over from a spreadsheet, with a row the paste appended.
 PASTED = "Adam\tJan\nEwa\tMaria\n"
-ROW4_PASTED = "4;1850;15;;Adam;Jan;Kowalski;;;;;s101.jpg;;;;;;57;"
+ROW4_PASTED = "4;1850;15;;Adam;Jan;Kowalski;Kowalski;;;;s101.jpg;;;;;;57;"
 ROW_APPENDED = ";;;;Ewa;Maria" + ";" * 13
 
 
@@ -282,7 +283,7 @@ class Journey:
             self.shot("typed")
 
         with self.step("one more cell, then close the window answering Yes"):
-            self.keys("K<Return>")
+            self.keys("Kowalska<Return>")  # over the filled "nazwisko (wsp)"
             self.hands.request_close(self.main)
             question = self.hands.wait_window("Pytanie")
             self.hands.focus(question)
@@ -342,8 +343,9 @@ class Journey:
             self.put_on_clipboard(PASTED)
             # Over the fourth entry's first names; the block's second row is appended.
             self.keys("<Down><Home><Tab><Tab><Tab><ctrl+v>")
-            # A surname typed into the appended row and taken back.
-            self.keys("<Down><Tab><Tab>Wrona<Tab><ctrl+z><ctrl+s>")
+            # A surname typed into the appended row and taken back: first the "nazwisko (wsp)"
+            # it filled when Tab reached that, then the surname.
+            self.keys("<Down><Tab><Tab>Wrona<Tab><ctrl+z><ctrl+z><ctrl+s>")
             self.wait_file(self.index, EDITED)
             self.wait_file(self.index + ".kopia", SAVED, timeout=0)
             saved_at = os.stat(self.index).st_mtime_ns

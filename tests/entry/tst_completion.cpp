@@ -62,10 +62,11 @@ private slots:
         QTest::newRow("man's first name") << marriages << "1 imię (m)" << firstNames << ""
                                           << "type:Ja"
                                           << "Ja[n]";
+        // A beginning no man's name of the list has either.
         QTest::newRow("no woman's name for a man")
             << marriages << "1 imię (m)" << QStringList{"BDImionaK=Janina"} << ""
-            << "type:Ja"
-            << "Ja|";
+            << "type:Jani"
+            << "Jani|";
         QTest::newRow("Backspace removes the proposal") << births << "nazwisko (wsp)" << nowak << ""
                                                         << "type:No Backspace"
                                                         << "No|";

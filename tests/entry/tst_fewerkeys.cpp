@@ -297,6 +297,8 @@ private slots:
         window.form.configuration().setProposeMostFrequent(mostFrequent);
         window.form.configuration().setProposeShared(shared);
         Dictionaries &dictionaries = window.form.typing().dictionaries();
+        // The index's own names only: the list of given names would follow them.
+        dictionaries.setGivenNames({});
         for (const char *name : {"Jan", "Jakub", "Jakub", "Jakub"})
             dictionaries.learn(IndexKind::Births, "b_imie1", name);
         for (const char *name : {"Józef", "Jacek", "Józef"})

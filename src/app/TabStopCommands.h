@@ -1,0 +1,57 @@
+#pragma once
+
+#include "model/IndexKind.h"
+
+#include <QObject>
+
+#include <vector>
+
+class Configuration;
+class IndexGrid;
+class IndexLifecycle;
+class Prompter;
+class QMenu;
+class QWidget;
+class ScanTree;
+
+// Tab stops that learn from the index: "Dopasuj przystanki Tab" stops Tab in the columns the
+// indexer types, offered once after the first rows of a new index. While stops are set,
+// Ctrl+Down from the grid begins the next row at its first stop instead of showing the next
+// scan, which Ctrl+PageDown shows whatever the stops.
+class TabStopCommands : public QObject {
+    Q_OBJECT
+public:
+    TabStopCommands(IndexGrid &grid, IndexLifecycle &lifecycle, const Configuration &configuration,
+                    Prompter &prompter, ScanTree &scans, QObject *parent = nullptr);
+
+    // "Dopasuj przystanki Tab".
+    void fillTypingMenu(QMenu &typing);
+    // "Następne zdjęcie" and "Poprzednie zdjęcie", their keys working anywhere in the window.
+    void fillScansMenu(QMenu &scans, QWidget &window);
+
+    // "Dopasuj przystanki Tab": the kind's stops become the columns typed in this index.
+    void fitTabStops();
+    // Some shown column is passed by Tab.
+    bool stopsSet() const;
+
+    // Rows typed in a new index before the command is offered.
+    static constexpr int kRowsBeforeOffer = 20;
+
+signals:
+    // For the status bar.
+    void message(const QString &text);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::vector<bool> programFills() const;
+    std::vector<int> chosenColumns() const;
+    void offerOnce();
+
+    IndexGrid &m_grid;
+    const Configuration &m_configuration;
+    Prompter &m_prompter;
+    ScanTree &m_scans;
+    bool m_offerPending = false;
+};

@@ -1,0 +1,50 @@
+#include "entry/LearnedTabStops.h"
+
+namespace LearnedTabStops {
+
+namespace {
+
+bool fills(const std::vector<bool> &programFills, int column)
+{
+    return size_t(column) < programFills.size() && programFills[size_t(column)];
+}
+
+template <typename Visit>
+void forTypedRows(const CellTable &cells, const std::vector<bool> &programFills, Visit visit)
+{
+    for (int row = 0; row < cells.rowCount(); ++row)
+        for (int column = 0; column < cells.columnCount(); ++column)
+            if (!fills(programFills, column) && !cells.cell(row, column).isEmpty()) {
+                visit(row);
+                break;
+            }
+}
+
+} // namespace
+
+int typedRows(const CellTable &cells, const std::vector<bool> &programFills)
+{
+    int rows = 0;
+    forTypedRows(cells, programFills, [&rows](int) { ++rows; });
+    return rows;
+}
+
+std::vector<int> typedColumns(const CellTable &cells, const std::vector<bool> &programFills)
+{
+    std::vector<int> filled(size_t(cells.columnCount()), 0);
+    int rows = 0;
+    forTypedRows(cells, programFills, [&](int row) {
+        ++rows;
+        for (int column = 0; column < cells.columnCount(); ++column)
+            filled[size_t(column)] += !cells.cell(row, column).isEmpty();
+    });
+    std::vector<int> columns;
+    if (rows < kLeastRows)
+        return columns;
+    for (int column = 0; column < cells.columnCount(); ++column)
+        if (!fills(programFills, column) && 5 * filled[size_t(column)] >= 4 * rows)
+            columns.push_back(column);
+    return columns;
+}
+
+} // namespace LearnedTabStops

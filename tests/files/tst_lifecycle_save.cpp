@@ -375,6 +375,23 @@ private slots:
         QCOMPARE(w.form.document().kind(), kind);
     }
 
+    // A file made under a new index's name since (by another window, say) is not replaced
+    // without a question; Anuluj leaves it as it was made.
+    void fileMadeUnderANewIndexIsNotReplacedUnasked()
+    {
+        LifecycleWindow w;
+        const QString file = w.path(QStringLiteral("a.d.csv"));
+        w.newIndex(IndexKind::Deaths, QStringLiteral("a.d.csv"));
+        writeBytes(file, "inne okno");
+        w.prompter.answer(Prompter::Button::Cancel);
+
+        w.pressSave();
+
+        QCOMPARE(w.prompter.questions.size(), 1);
+        QCOMPARE(w.prompter.questions[0].buttons, Prompter::Buttons::ReplaceCancel);
+        QCOMPARE(fileBytes(file), QByteArray("inne okno"));
+    }
+
     // With no backup yet, the read-only file is moved aside and a new one written, no box.
     void readOnlyFileWithoutBackupIsMovedAside()
     {

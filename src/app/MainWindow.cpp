@@ -267,7 +267,7 @@ void MainWindow::connectSubsystems()
     connect(m_lifecycle, &IndexLifecycle::indexStarted, m_recovery, &IndexRecovery::indexStarted);
     connect(m_lifecycle, &IndexLifecycle::indexSaved, m_recovery, &IndexRecovery::indexSaved);
     // The journal goes on under the new name, from the bytes saved there.
-    connect(m_lifecycle, &IndexLifecycle::indexSavedAs, m_recovery, &IndexRecovery::indexStarted);
+    connect(m_lifecycle, &IndexLifecycle::indexSavedAs, m_recovery, &IndexRecovery::indexSavedAs);
     connect(m_lifecycle, &IndexLifecycle::indexClosing, m_recovery, &IndexRecovery::indexClosing);
     m_lifecycle->setOpenGuard(
         [this](const QString &fileName) { return m_recovery->offerBeforeOpening(fileName); });

@@ -13,6 +13,5 @@ bool syncFolderOf(const QString &path)
     if (fd < 0)
         return false;
     const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
+    return ::close(fd) == 0 && synced;
 }

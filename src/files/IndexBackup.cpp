@@ -1,6 +1,6 @@
 #include "files/IndexBackup.h"
 
-#include "files/IndexFolderSync.h"
+#include "files/FolderSync.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "files/IndexFile.h"
 
+#include "files/FolderSync.h"
 #include "files/IndexBackup.h"
-#include "files/IndexFolderSync.h"
 #include "model/CellTable.h"
 #include "model/PageMemory.h"
 

@@ -146,6 +146,13 @@ void IndexRecovery::indexSaved(const JournalFingerprint &file)
     retireSupersededJournals(m_folder, m_journal.indexPath(), m_journal.startedAt());
 }
 
+void IndexRecovery::indexSavedAs(const JournalFingerprint &file)
+{
+    // Everything is in the new file now: the old name's journal has nothing left to recover.
+    m_journal.close();
+    m_journal.start(m_lifecycle.fileName(), m_document, file);
+}
+
 void IndexRecovery::indexClosing()
 {
     // A journal with nothing the file lacks is removed; one with unsaved changes is kept.

@@ -31,6 +31,8 @@ public:
     // --- The open index's journal; connected to the lifecycle and the document ---
     void indexStarted(const JournalFingerprint &file);
     void indexSaved(const JournalFingerprint &file);
+    // Saved under another name: the journal follows the new name, the old one's goes.
+    void indexSavedAs(const JournalFingerprint &file);
     // Closed saved, the journal goes; closed unsaved, it is kept as a discarded one.
     void indexClosing();
     void record(const IndexChange &change);

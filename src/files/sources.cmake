@@ -4,7 +4,6 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FieldScanner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IndexFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IndexBackup.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/IndexFolderSync.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IndexFileStamp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IndexHeldElsewhere.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileForm.cpp

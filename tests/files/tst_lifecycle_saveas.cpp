@@ -19,13 +19,12 @@ QString journalPrefix(const QString &indexPath)
     return name.left(name.lastIndexOf(u'~') + 1);
 }
 
-// Journals of the index that a running copy writes, or that a next start would offer as
-// left unclosed.
+// Journals of the index, written by a running copy, left unclosed or kept as discarded.
 int openJournalsOf(const QString &indexPath)
 {
     int found = 0;
     for (const QString &name : QDir(defaultJournalFolder()).entryList(QDir::Files))
-        if (name.startsWith(journalPrefix(indexPath)) && name.endsWith(QStringLiteral(".journal")))
+        if (name.startsWith(journalPrefix(indexPath)) && !name.endsWith(QStringLiteral(".lock")))
             ++found;
     return found;
 }
@@ -83,7 +82,7 @@ private slots:
                     .fileName()
                     .startsWith(journalPrefix(now)));
         QVERIFY(w.form.recovery().journal().isRecording());
-        // The old name's journal is no longer written, nor offered as left unclosed.
+        // The old name's journal is gone: not written, nor offered for recovery.
         QCOMPARE(openJournalsOf(old), 0);
         QCOMPARE(openJournalsOf(now), 1);
 

@@ -70,7 +70,7 @@ int runCompareCommand(const QString &first, const QString &second, const QString
         err << QStringLiteral("Nie można porównać plików „%1” i „%2”: pierwszy to indeks %3, "
                               "drugi indeks %4.")
                    .arg(QDir::toNativeSeparators(first), QDir::toNativeSeparators(second),
-                        kindGenitive(a->kind), kindGenitive(b->kind))
+                        kindNameGenitive(a->kind), kindNameGenitive(b->kind))
             << '\n';
         return finish(2);
     }

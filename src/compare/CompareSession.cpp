@@ -31,8 +31,8 @@ Outcome<void> CompareSession::start(const QString &path)
     if (other->kind != kind)
         return Failure{QStringLiteral("Nie można porównać z plikiem „%1”: to indeks %2, a "
                                       "otwarty jest indeks %3.")
-                           .arg(QDir::toNativeSeparators(path), kindGenitive(other->kind),
-                                kindGenitive(kind))};
+                           .arg(QDir::toNativeSeparators(path), kindNameGenitive(other->kind),
+                                kindNameGenitive(kind))};
     const CheckedIndex here(kind, m_document.cells(), m_document.columnTags());
     const CheckedIndex there(kind, other->cells, other->tags);
     const IndexComparison comparison = compareIndexes(here, there, defaultComparedTags(kind));

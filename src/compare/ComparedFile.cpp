@@ -24,18 +24,3 @@ std::vector<int> tagsOfTitles(IndexKind kind, const QList<QByteArray> &titles)
     }
     return tags;
 }
-
-QString kindGenitive(IndexKind kind)
-{
-    switch (kind) {
-    case IndexKind::Births:
-        return QStringLiteral("urodzeń");
-    case IndexKind::Marriages:
-        return QStringLiteral("małżeństw");
-    case IndexKind::Deaths:
-        return QStringLiteral("zgonów");
-    case IndexKind::None:
-        break;
-    }
-    return {};
-}

@@ -23,6 +23,3 @@ Outcome<ComparedFile> loadComparedFile(const QString &path);
 // The catalogue number of each header field: the definition with that key, or, for a title
 // that is no key of the kind, the field's place, as a file of the catalogue's order has it.
 std::vector<int> tagsOfTitles(IndexKind kind, const QList<QByteArray> &titles);
-
-// "urodzeń", "małżeństw", "zgonów": the kind as "indeks ..." ends.
-QString kindGenitive(IndexKind kind);

@@ -22,7 +22,7 @@ Outcome<std::vector<int>> comparedTagsNamed(IndexKind kind, const QStringList &k
         const int tag = Catalogue::rowWithKey(kind, key.trimmed().toUtf8());
         if (tag == 0)
             return Failure{QStringLiteral("Indeks %1 nie ma kolumny o kluczu „%2”.")
-                               .arg(kindGenitive(kind), key.trimmed())};
+                               .arg(kindNameGenitive(kind), key.trimmed())};
         tags.push_back(tag);
     }
     std::sort(tags.begin(), tags.end());

@@ -4,25 +4,6 @@
 
 #include <QDir>
 
-namespace {
-
-QString kindNameGenitive(IndexKind kind)
-{
-    switch (kind) {
-    case IndexKind::Births:
-        return QStringLiteral("urodzeń");
-    case IndexKind::Marriages:
-        return QStringLiteral("małżeństw");
-    case IndexKind::Deaths:
-        return QStringLiteral("zgonów");
-    case IndexKind::None:
-        break;
-    }
-    return {};
-}
-
-} // namespace
-
 Outcome<CellTable> rowsToJoin(const QString &path, IndexKind kind, const std::vector<int> &tags)
 {
     Outcome<LoadedIndex> loaded = loadIndex(path);

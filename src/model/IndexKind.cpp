@@ -68,3 +68,18 @@ QString withKindExtension(const QString &fileName, IndexKind kind)
         return fileName.chopped(bare.size()) + own;
     return fileName + own;
 }
+
+QString kindNameGenitive(IndexKind kind)
+{
+    switch (kind) {
+    case IndexKind::Births:
+        return QStringLiteral("urodzeń");
+    case IndexKind::Marriages:
+        return QStringLiteral("małżeństw");
+    case IndexKind::Deaths:
+        return QStringLiteral("zgonów");
+    case IndexKind::None:
+        break;
+    }
+    return {};
+}

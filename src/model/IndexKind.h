@@ -29,3 +29,6 @@ QString openDialogFilter();
 // The file name with the kind's extension (".b.csv", ...): kept when it ends in it, put in
 // place of another kind's extension or of a bare ".csv", added to any other name.
 QString withKindExtension(const QString &fileName, IndexKind kind);
+
+// "urodzeń", "małżeństw", "zgonów": the kind as "indeks ..." ends; empty for None.
+QString kindNameGenitive(IndexKind kind);

@@ -248,6 +248,19 @@ void newBirthsIndex(MainWindow &form)
     QTest::qWait(0);
 }
 
+// Says yes to what "Dopasuj przystanki Tab" offers; no to everything else, as FixedPrompter.
+class LearningPrompter : public FixedPrompter {
+public:
+    using FixedPrompter::FixedPrompter;
+    Button ask(const QString &caption, const QString &text, Buttons buttons, Button fallback,
+               const QString &details = {}) override
+    {
+        if (caption == QStringLiteral("Dopasuj przystanki Tab") && buttons == Buttons::YesNo)
+            return Button::Yes;
+        return FixedPrompter::ask(caption, text, buttons, fallback, details);
+    }
+};
+
 int typePages(Settings settings, const std::vector<BirthEntry> &entries)
 {
     QTemporaryDir dir;
@@ -258,7 +271,7 @@ int typePages(Settings settings, const std::vector<BirthEntry> &entries)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
     Catalogue::resetToDefaults();
     const QString fileName = dir.filePath(QStringLiteral("strona.b.csv"));
-    FixedPrompter prompter(fileName);
+    LearningPrompter prompter(fileName);
     MainWindow form(prompter);
     form.show();
     form.activateWindow();

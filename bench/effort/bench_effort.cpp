@@ -4,8 +4,9 @@
 // before each cell, and checked in the cell after it) and what it filled in. The saved file
 // must hold the pages exactly. Beside it the keys of plain typing: every character and one move
 // per cell. Settings: those before the columns filled themselves (default), a first start
-// (new user), everything tuned by hand (tuned), and a first start whose Tab stops
-// "Dopasuj przystanki Tab" set after the same pages were typed once (learned).
+// (new user; and taking the command the status bar offers after the first page), everything
+// tuned by hand (tuned), and a first start whose Tab stops "Dopasuj przystanki Tab" set after
+// the same pages were typed once, saying yes to the fills it offers (learned).
 #include "FixedPrompter.h"
 #include "RegisterPages.h"
 
@@ -19,9 +20,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -59,7 +62,7 @@ void typeCharacter(QChar ch)
     key(code, ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(ch));
 }
 
-enum class Settings { Default, NewUser, Tuned, Learned };
+enum class Settings { Default, NewUser, NewUserTakingTheOffer, Tuned, Learned };
 
 // One way to leave the wanted text in a cell, and its keys without the move.
 struct Plan {
@@ -74,11 +77,12 @@ class Indexer {
 public:
     Indexer(MainWindow &form) : m_form(form), m_grid(form.grid()) {}
 
-    // Keys for the whole index; the last cell is left without a move.
-    int type(const std::vector<BirthEntry> &entries)
+    // Keys for the entries [first, end) of the index; the last cell of all is left without a
+    // move.
+    int type(const std::vector<BirthEntry> &entries, size_t first = 0, size_t end = size_t(-1))
     {
         int keys = 0;
-        for (size_t e = 0; e < entries.size(); ++e) {
+        for (size_t e = first; e < std::min(end, entries.size()); ++e) {
             const BirthEntry &entry = entries[e];
             for (qsizetype c = 0; c < entry.cells.size(); ++c) {
                 const bool last = e + 1 == entries.size() && c + 1 == entry.cells.size();
@@ -248,6 +252,19 @@ void newBirthsIndex(MainWindow &form)
     QTest::qWait(0);
 }
 
+// Says yes to what "Dopasuj przystanki Tab" offers; no to everything else, as FixedPrompter.
+class LearningPrompter : public FixedPrompter {
+public:
+    using FixedPrompter::FixedPrompter;
+    Button ask(const QString &caption, const QString &text, Buttons buttons, Button fallback,
+               const QString &details = {}) override
+    {
+        if (caption == QStringLiteral("Dopasuj przystanki Tab") && buttons == Buttons::YesNo)
+            return Button::Yes;
+        return FixedPrompter::ask(caption, text, buttons, fallback, details);
+    }
+};
+
 int typePages(Settings settings, const std::vector<BirthEntry> &entries)
 {
     QTemporaryDir dir;
@@ -258,7 +275,7 @@ int typePages(Settings settings, const std::vector<BirthEntry> &entries)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
     Catalogue::resetToDefaults();
     const QString fileName = dir.filePath(QStringLiteral("strona.b.csv"));
-    FixedPrompter prompter(fileName);
+    LearningPrompter prompter(fileName);
     MainWindow form(prompter);
     form.show();
     form.activateWindow();
@@ -290,7 +307,17 @@ int typePages(Settings settings, const std::vector<BirthEntry> &entries)
     }
     newBirthsIndex(form);
     Indexer indexer(form);
-    const int keys = indexer.type(entries);
+    int keys = 0;
+    if (settings == Settings::NewUserTakingTheOffer) {
+        // The first page, then the command the status bar offers, through its menu: two keys.
+        keys += indexer.type(entries, 0, kEntriesPerPage);
+        if (!form.statusBar()->currentMessage().contains(QStringLiteral("Dopasuj przystanki")))
+            fail(QStringLiteral("no offer after the first page"));
+        form.findChild<QAction *>(QStringLiteral("fitTabStops"))->trigger();
+        keys += 2 + indexer.type(entries, kEntriesPerPage);
+    } else {
+        keys += indexer.type(entries);
+    }
     QTest::keyClick(focus(), Qt::Key_S, Qt::ControlModifier);
     checkSaved(fileName, entries);
     return keys;
@@ -309,15 +336,19 @@ int main(int argc, char **argv)
             plain += int(text.size()) + 1;
     const int byDefault = typePages(Settings::Default, entries);
     const int newUser = typePages(Settings::NewUser, entries);
+    const int offerTaken = typePages(Settings::NewUserTakingTheOffer, entries);
     const int tuned = typePages(Settings::Tuned, entries);
     const int learned = typePages(Settings::Learned, entries);
     std::printf("keys_pages_default %d keys\n", byDefault);
     std::printf("keys_pages_new_user %d keys\n", newUser);
+    std::printf("keys_pages_new_user_offer_taken %d keys\n", offerTaken);
     std::printf("keys_pages_tuned %d keys\n", tuned);
     std::printf("keys_pages_learned %d keys\n", learned);
     std::printf("keys_pages_plain %d keys\n", plain);
     std::printf("keys_pages_tuned_to_plain %.3f ratio\n", double(tuned) / plain);
     std::printf("keys_pages_new_user_to_plain %.3f ratio\n", double(newUser) / plain);
     std::printf("keys_pages_learned_to_plain %.3f ratio\n", double(learned) / plain);
+    std::printf("keys_pages_new_user_offer_taken_to_plain %.3f ratio\n",
+                double(offerTaken) / plain);
     return 0;
 }

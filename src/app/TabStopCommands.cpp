@@ -25,8 +25,8 @@ const QString kCommand = QStringLiteral("Dopasuj przystanki Tab");
 }
 
 TabStopCommands::TabStopCommands(IndexGrid &grid, IndexLifecycle &lifecycle,
-                                 const Configuration &configuration, Prompter &prompter,
-                                 ScanTree &scans, QObject *parent)
+                                 Configuration &configuration, Prompter &prompter, ScanTree &scans,
+                                 QObject *parent)
     : QObject(parent), m_grid(grid), m_configuration(configuration), m_prompter(prompter),
       m_scans(scans)
 {
@@ -114,6 +114,7 @@ void TabStopCommands::fitTabStops()
         return;
     m_grid.finishEditing();
     m_offerPending = false;
+    offerRowFills();
     const std::vector<int> columns = chosenColumns();
     if (columns.empty()) {
         const int rows = LearnedTabStops::typedRows(m_grid.cells(), programFills());
@@ -147,6 +148,44 @@ void TabStopCommands::fitTabStops()
                                   "w menu Ustawienia.")
                        .arg(captions.join(QStringLiteral(", "))),
                    Prompter::Buttons::Ok, Prompter::Button::Ok);
+}
+
+void TabStopCommands::offerRowFills()
+{
+    const IndexDocument &document = m_grid.document();
+    const NewRowFill::RoleColumns roles =
+        NewRowFill::roleColumns(document.kind(), document.columnTags());
+    const auto offer = [this](const LearnedTabStops::Following &found, const QString &what,
+                              const QString &option) {
+        if (!found.mostly())
+            return false;
+        return m_prompter.ask(kCommand,
+                              QStringLiteral("%1 w %2 z %3 wierszy. Włączyć „%4”? Tab ominie "
+                                             "wtedy tę kolumnę.")
+                                  .arg(what)
+                                  .arg(found.followed)
+                                  .arg(found.pairs)
+                                  .arg(option),
+                              Prompter::Buttons::YesNo,
+                              Prompter::Button::Yes) == Prompter::Button::Yes;
+    };
+    bool changed = false;
+    if (!m_configuration.fillYear() &&
+        offer(LearnedTabStops::repeatsAbove(document.cells(), roles.year),
+              QStringLiteral("Rok jest taki jak w wierszu wyżej"),
+              QStringLiteral("Uzupełniaj rok w nowych wierszach"))) {
+        m_configuration.setFillYear(true);
+        changed = true;
+    }
+    if (!m_configuration.fillActNumber() &&
+        offer(LearnedTabStops::countsOnFromAbove(document.cells(), roles.actNumber),
+              QStringLiteral("Numer aktu jest o jeden większy niż w wierszu wyżej"),
+              QStringLiteral("Uzupełniaj numer aktu w nowych wierszach"))) {
+        m_configuration.setFillActNumber(true);
+        changed = true;
+    }
+    if (changed)
+        m_configuration.store();
 }
 
 void TabStopCommands::offerOnce()

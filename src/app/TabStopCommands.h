@@ -15,13 +15,14 @@ class QWidget;
 class ScanTree;
 
 // Tab stops that learn from the index: "Dopasuj przystanki Tab" stops Tab in the columns the
-// indexer types, offered once after the first rows of a new index. While stops are set,
-// Ctrl+Down from the grid begins the next row at its first stop instead of showing the next
-// scan, which Ctrl+PageDown shows whatever the stops.
+// indexer types, offered once after the first rows of a new index; a year typed as the row
+// above's and act numbers counted on by hand are offered to the filling of new rows first. While
+// stops are set, Ctrl+Down from the grid begins the next row at its first stop instead of showing
+// the next scan, which Ctrl+PageDown shows whatever the stops.
 class TabStopCommands : public QObject {
     Q_OBJECT
 public:
-    TabStopCommands(IndexGrid &grid, IndexLifecycle &lifecycle, const Configuration &configuration,
+    TabStopCommands(IndexGrid &grid, IndexLifecycle &lifecycle, Configuration &configuration,
                     Prompter &prompter, ScanTree &scans, QObject *parent = nullptr);
 
     // "Dopasuj przystanki Tab".
@@ -48,9 +49,12 @@ private:
     std::vector<bool> programFills() const;
     std::vector<int> chosenColumns() const;
     void offerOnce();
+    // Asks whether new rows should fill the year and the act number the indexer types as the
+    // filling would; whatever is switched on is stored and left out of the stops.
+    void offerRowFills();
 
     IndexGrid &m_grid;
-    const Configuration &m_configuration;
+    Configuration &m_configuration;
     Prompter &m_prompter;
     ScanTree &m_scans;
     bool m_offerPending = false;

@@ -117,8 +117,9 @@ std::optional<NameSex> GivenNames::sexOf(QByteArrayView name) const
 
 QString GivenNames::userFileName()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
-           QStringLiteral("/imiona.txt");
+    // Beside the settings file (KRQ/Wpisownik.conf), whatever the application calls itself.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/KRQ/Wpisownik/imiona.txt");
 }
 
 GivenNames GivenNames::installed(QStringList *problems)

@@ -34,7 +34,8 @@ public:
 
     // The program's list from its resources, then the user's file if there is one.
     static GivenNames installed(QStringList *problems);
-    // The user's own names: "imiona.txt" in the program's configuration folder.
+    // The user's own names: "imiona.txt" in the program's configuration folder, KRQ/Wpisownik
+    // beside its settings file.
     static QString userFileName();
 
 private:

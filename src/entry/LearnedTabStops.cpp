@@ -1,5 +1,7 @@
 #include "entry/LearnedTabStops.h"
 
+#include "entry/WholeNumber.h"
+
 namespace LearnedTabStops {
 
 namespace {
@@ -45,6 +47,39 @@ std::vector<int> typedColumns(const CellTable &cells, const std::vector<bool> &p
         if (!fills(programFills, column) && 5 * filled[size_t(column)] >= 4 * rows)
             columns.push_back(column);
     return columns;
+}
+
+namespace {
+
+template <typename Follows> Following following(const CellTable &cells, int column, Follows follows)
+{
+    Following found;
+    if (column < 0 || column >= cells.columnCount())
+        return found;
+    for (int row = 1; row < cells.rowCount(); ++row) {
+        const QByteArrayView above = cells.cell(row - 1, column);
+        const QByteArrayView cell = cells.cell(row, column);
+        if (above.isEmpty() || cell.isEmpty())
+            continue;
+        ++found.pairs;
+        found.followed += follows(above, cell);
+    }
+    return found;
+}
+
+} // namespace
+
+Following repeatsAbove(const CellTable &cells, int column)
+{
+    return following(cells, column,
+                     [](QByteArrayView above, QByteArrayView cell) { return above == cell; });
+}
+
+Following countsOnFromAbove(const CellTable &cells, int column)
+{
+    return following(cells, column, [](QByteArrayView above, QByteArrayView cell) {
+        return nextWholeNumber(above) == cell;
+    });
 }
 
 } // namespace LearnedTabStops

@@ -18,4 +18,16 @@ std::vector<int> typedColumns(const CellTable &cells, const std::vector<bool> &p
 // Rows typed in.
 int typedRows(const CellTable &cells, const std::vector<bool> &programFills);
 
+// How often a column's cell follows the row above it as a new row's filling would: the same
+// text (the year), or the next whole number (the act number). `followed` of `pairs` rows that
+// have a row above with the column filled.
+struct Following {
+    int followed = 0;
+    int pairs = 0;
+    // In four rows of five, with enough rows to tell.
+    bool mostly() const { return pairs >= kLeastRows - 1 && 5 * followed >= 4 * pairs; }
+};
+Following repeatsAbove(const CellTable &cells, int column);
+Following countsOnFromAbove(const CellTable &cells, int column);
+
 } // namespace LearnedTabStops

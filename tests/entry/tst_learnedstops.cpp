@@ -77,6 +77,18 @@ private slots:
         QTest::newRow("too few rows")
             << QStringList{"ab", "ab", "ab", "ab"} << ".." << QList<int>{};
     }
+    // Pairs of a row and the one above, both filled: the same text, or the next number.
+    void followingTheRowAbove()
+    {
+        const CellTable cells = rowsOf({"15", "16", "17", "1.", "22", "23"});
+        const auto counted = [](LearnedTabStops::Following found) {
+            return QList<int>{found.followed, found.pairs, int(found.mostly())};
+        };
+        QCOMPARE(counted(LearnedTabStops::repeatsAbove(cells, 0)), (QList<int>{4, 5, 1}));
+        QCOMPARE(counted(LearnedTabStops::countsOnFromAbove(cells, 1)), (QList<int>{3, 3, 0}));
+        QCOMPARE(counted(LearnedTabStops::repeatsAbove(cells, 1)), (QList<int>{0, 3, 0}));
+    }
+
     void columnsTypedInFourRowsOfFive()
     {
         QFETCH(QStringList, rows);

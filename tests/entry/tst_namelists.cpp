@@ -3,7 +3,9 @@
 #include "entry/GivenNames.h"
 #include "entry/LatinNames.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -82,6 +84,28 @@ private slots:
         }
         QCOMPARE(names.sexOf("Jan"), std::optional(NameSex::Male));
         QCOMPARE(names.sexOf("marianna"), std::optional(NameSex::Female));
+    }
+
+    // The user's names follow the program's; a bad line of theirs is told, naming the file.
+    void usersOwnNames()
+    {
+        QTemporaryDir config;
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        QVERIFY(QDir().mkpath(config.filePath(QStringLiteral("KRQ/Wpisownik"))));
+        QFile own(GivenNames::userFileName());
+        QCOMPARE(own.fileName(), config.filePath(QStringLiteral("KRQ/Wpisownik/imiona.txt")));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write("Bożydar;M\nJan;K\nzły wiersz\n");
+        own.close();
+        QStringList problems;
+        const GivenNames names = GivenNames::installed(&problems);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        QCOMPARE(names.sexOf("Bożydar"), std::optional(NameSex::Male));
+        QCOMPARE(names.sexOf("Jan"), std::optional(NameSex::Male)); // the program's stays
+        QCOMPARE(problems,
+                 QStringList{own.fileName() + ", wiersz 3: „zły wiersz” – oczekiwano "
+                                              "„imię;M” albo „imię;K”; wiersz pominięty."});
     }
 
     void badLinesAreSkippedAndTold_data()

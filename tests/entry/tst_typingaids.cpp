@@ -350,6 +350,36 @@ private slots:
         QCOMPARE(window.cursor(), "1 imię,7");
     }
 
+    // A year the same as above and act numbers counted on are the new rows' filling to be.
+    void fitTabStopsOffersTheRowFills()
+    {
+        IndexWindow window;
+        window.form.document().insertRows(1, 5);
+        for (int row = 1; row <= 6; ++row) {
+            window.setCell("rok", row, "1850");
+            window.setCell("akt", row, QString::number(row == 6 ? 9 : row));
+            window.setCell("1 imię", row, "Jan");
+        }
+        window.prompter.answer(Prompter::Button::Yes);
+        window.prompter.answer(Prompter::Button::No);
+        window.prompter.answer(Prompter::Button::Ok);
+        window.form.findChild<QAction *>(QStringLiteral("fitTabStops"))->trigger();
+        QVERIFY(window.prompter.allConsumed());
+        QStringList asked;
+        for (const ScriptedPrompter::Question &question : window.prompter.questions)
+            asked << question.text.section(u'\n', 0, 0);
+        QCOMPARE(asked, (QStringList{"Rok jest taki jak w wierszu wyżej w 5 z 5 wierszy. Włączyć "
+                                     "„Uzupełniaj rok w nowych wierszach”? Tab ominie wtedy tę "
+                                     "kolumnę.",
+                                     "Numer aktu jest o jeden większy niż w wierszu wyżej w 4 z 5 "
+                                     "wierszy. Włączyć „Uzupełniaj numer aktu w nowych "
+                                     "wierszach”? Tab ominie wtedy tę kolumnę.",
+                                     "Tab zatrzymuje się teraz w kolumnach: akt, 1 imię."}));
+        QVERIFY(window.form.configuration().fillYear());
+        QVERIFY(!window.form.configuration().fillActNumber());
+        QVERIFY(TestSettings::contents().contains("UzupRok=1"));
+    }
+
     void fitTabStopsNeedsTypedRows()
     {
         IndexWindow window;

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 ScanTree::ScanTree(QWidget *parent) : QTreeView(parent)
 {
@@ -22,11 +23,20 @@ ScanTree::ScanTree(QWidget *parent) : QTreeView(parent)
 
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex &folder) {
         if (!m_revealing)
-            readFolderKeepingSelection(folder);
+            m_model.readFolder(folder);
+    });
+    connect(&m_model, &ScanTreeModel::entriesAboutToBeReplaced, this,
+            &ScanTree::noteSelectionBelow);
+    connect(&m_model, &ScanTreeModel::entriesReplaced, this, [this](const QModelIndex &folder) {
+        keepSelectionBelow(folder);
+        followPendingRequests();
     });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!m_rereading)
-            emit selectedEntryChanged();
+        if (m_rereading)
+            return;
+        if (!m_following)
+            forgetPendingSelection();
+        emit selectedEntryChanged();
     });
 }
 
@@ -34,6 +44,8 @@ bool ScanTree::showScansFolder(const QString &folder)
 {
     if (QDir(folder).absolutePath() == m_model.scansRoot())
         return false;
+    m_pendingFolders.clear();
+    forgetPendingSelection();
     m_model.setScansFolder(folder);
     expand(m_model.rootEntry());
     return true;
@@ -62,11 +74,17 @@ bool ScanTree::selectPreviousEntry()
 bool ScanTree::selectFileNamed(const QString &name)
 {
     const ScanTreeNode *selected = m_model.node(selectedIndex());
-    if (selected && !selected->isFolder && selected->name == name)
+    if (selected && !selected->isFolder && selected->name == name) {
+        m_pendingFileNames.clear();
         return false;
+    }
     const ScanTreeNode *found = m_model.findFileNamed(name);
-    if (!found)
+    if (!found) {
+        if (m_model.isReading() && !m_pendingFileNames.endsWith(name))
+            m_pendingFileNames << name;
         return false;
+    }
+    m_pendingFileNames.clear();
     selectEntry(found);
     return true;
 }
@@ -115,36 +133,74 @@ void ScanTree::selectEntry(const ScanTreeNode *entry)
     scrollTo(index);
 }
 
-void ScanTree::readFolderKeepingSelection(const QModelIndex &folder)
+void ScanTree::noteSelectionBelow(const QModelIndex &folder)
 {
     // Reading replaces the folder's entries, the selected one among them if it lies below:
     // the same entry is selected again, or else the nearest one still held on its way.
     const ScanTreeNode *folderEntry = m_model.node(folder);
-    QStringList way; // names from below the folder down to the selected entry
+    m_keptWay.clear();
     const ScanTreeNode *entry = m_model.node(selectedIndex());
     for (; entry && entry != folderEntry; entry = entry->parent)
-        way.prepend(entry->name);
-    if (!entry || way.isEmpty()) {
-        m_model.readFolder(folder);
+        m_keptWay.prepend(entry->name);
+    if (!entry || m_keptWay.isEmpty()) {
+        m_keptWay.clear();
         return;
     }
-
-    const QString before = selectedEntryPath();
+    m_keptPath = selectedEntryPath();
     m_rereading = true;
-    m_model.readFolder(folder);
-    const ScanTreeNode *found = folderEntry;
-    for (const QString &name : std::as_const(way)) {
+}
+
+void ScanTree::keepSelectionBelow(const QModelIndex &folder)
+{
+    if (m_keptWay.isEmpty())
+        return;
+    const ScanTreeNode *found = m_model.node(folder);
+    for (const QString &name : std::as_const(m_keptWay)) {
         const auto child = std::find_if(found->children.begin(), found->children.end(),
                                         [&name](const auto &node) { return node->name == name; });
         if (child == found->children.end())
             break;
         found = child->get();
     }
+    m_keptWay.clear();
     selectionModel()->setCurrentIndex(m_model.indexOf(found), QItemSelectionModel::ClearAndSelect);
     m_rereading = false;
     // The same file read anew is no new selection: the scan shown stays as it is.
-    if (selectedEntryPath() != before)
+    if (selectedEntryPath() != m_keptPath)
         emit selectedEntryChanged();
+}
+
+void ScanTree::followPendingRequests()
+{
+    // Following one may read folders at once; what still waits then waits for a listing
+    // under way, whose coming follows it again.
+    if (m_following)
+        return;
+    m_following = true;
+    // Taken first: a path that still waits is asked for anew, which forgets them.
+    QStringList names = std::exchange(m_pendingFileNames, {});
+    if (!m_pendingFolders.isEmpty())
+        expandFolders(std::exchange(m_pendingFolders, {}));
+    if (const std::optional<QString> path = std::exchange(m_pendingPath, std::nullopt))
+        selectRelativePath(*path);
+    for (qsizetype sought = names.size() - 1; sought >= 0; --sought) {
+        if (const ScanTreeNode *found = m_model.findFileNamed(names[sought])) {
+            if (found != m_model.node(selectedIndex()))
+                selectEntry(found);
+            m_pendingPath.reset(); // asked for before any of the names
+            names.remove(0, sought + 1);
+            break;
+        }
+    }
+    if (m_model.isReading())
+        m_pendingFileNames = names;
+    m_following = false;
+}
+
+void ScanTree::forgetPendingSelection()
+{
+    m_pendingPath.reset();
+    m_pendingFileNames.clear();
 }
 
 QItemSelectionModel::SelectionFlags ScanTree::selectionCommand(const QModelIndex &index,

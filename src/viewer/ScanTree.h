@@ -25,9 +25,11 @@ public:
     // into view. False, and nothing changes, without a selected entry or a next/previous one.
     bool selectNextEntry();
     bool selectPreviousEntry();
-    // Selects the first file entry with this name, reading folders as needed, and scrolls it
-    // into view. False, and nothing changes, when the selected entry has the name already or
-    // no file has it.
+    // Selects the first file entry with this name and scrolls it into view. False, and
+    // nothing changes, when the selected entry has the name already or no entry held has it;
+    // then folders not read yet are read in the background and the search goes on as their
+    // entries come, until another selection is made. Of the names sought so, the one asked
+    // for last among those found is selected, as if each had been sought to the end in turn.
     bool selectFileNamed(const QString &name);
 
     // The selected entry's text: a bare file or folder name, or for the root entry the
@@ -45,9 +47,11 @@ public:
     QString selectedRelativePath() const;
     QStringList expandedFolders() const;
     // Expands the folders that are still there, reading them; the others are passed over.
+    // A folder below one still being read is expanded once its entries come.
     void expandFolders(const QStringList &folders);
     // Selects the entry at the path, reading the folders on its way; false, and nothing
-    // changes, when it is no longer there.
+    // changes, when it is no longer there. A way through a folder still being read is
+    // followed once its entries come, unless another selection is made meanwhile.
     bool selectRelativePath(const QString &path);
 
 signals:
@@ -62,9 +66,21 @@ protected:
 private:
     QModelIndex selectedIndex() const;
     void selectEntry(const ScanTreeNode *entry);
-    void readFolderKeepingSelection(const QModelIndex &folder);
+    void noteSelectionBelow(const QModelIndex &folder);
+    void keepSelectionBelow(const QModelIndex &folder);
+    void followPendingRequests();
+    void forgetPendingSelection();
 
     ScanTreeModel m_model;
     bool m_revealing = false;
     bool m_rereading = false;
+    bool m_following = false; // pending requests are being followed
+    // While a folder's entries are replaced: the names from below it down to the selected
+    // entry, and the selected path before.
+    QStringList m_keptWay;
+    QString m_keptPath;
+    // Asked for before the entries they need had come (ScanTreePaths.cpp).
+    QStringList m_pendingFolders;
+    std::optional<QString> m_pendingPath;
+    QStringList m_pendingFileNames; // in the order asked for
 };

@@ -10,8 +10,9 @@
 struct ScanTreeNode {
     QString name; // the root entry holds the folder's path as it was chosen
     bool isFolder = false;
-    bool read = false; // the folder's entries have been read at least once
-    int row = 0;       // place among the parent's entries
+    bool read = false;    // the folder's entries have been read at least once
+    bool reading = false; // its entries are being listed off the window's thread
+    int row = 0;          // place among the parent's entries
     ScanTreeNode *parent = nullptr;
     std::vector<std::unique_ptr<ScanTreeNode>> children;
 };

@@ -39,12 +39,20 @@ QStringList ScanTree::expandedFolders() const
 
 void ScanTree::expandFolders(const QStringList &folders)
 {
-    // A folder's parents come before it in the list, so each is read by the time it is sought.
+    // A folder's parents come before it in the list, so each is read by the time it is sought,
+    // unless one of them is still being read: then it waits for those entries.
     for (const QString &folder : folders) {
         const ScanTreeNode *entry = m_model.node(m_model.rootEntry());
-        for (const QString &name : folder.split(u'/'))
-            entry = entry ? childNamed(*entry, name) : nullptr;
-        if (entry && entry->isFolder)
+        bool waiting = false;
+        for (const QString &name : folder.split(u'/')) {
+            waiting = entry && entry->reading;
+            entry = entry && !waiting ? childNamed(*entry, name) : nullptr;
+            if (!entry)
+                break;
+        }
+        if (waiting)
+            m_pendingFolders << folder;
+        else if (entry && entry->isFolder)
             expand(m_model.indexOf(entry));
     }
 }
@@ -58,6 +66,11 @@ bool ScanTree::selectRelativePath(const QString &path)
         for (const QString &name : path.split(u'/')) {
             if (entry->isFolder && !entry->read)
                 m_model.readFolder(m_model.indexOf(entry));
+            if (entry->reading) {
+                forgetPendingSelection();
+                m_pendingPath = path;
+                return true;
+            }
             entry = childNamed(*entry, name);
             if (!entry)
                 return false;

@@ -1,7 +1,8 @@
 // "Skan bieżącego wiersza" through real keys: moving to another row selects and shows the
 // scan its scan-file cell names, searched depth first in folders not read yet; a row without
 // a name takes the nearest one above; a name the tree lacks, or the option off, leaves the
-// scan shown; the option is stored and comes back from the store.
+// scan shown; a scans folder too large to list at once leaves the grid answering keys; the
+// option is stored and comes back from the store.
 #include "entry/IndexWindow.h"
 
 #include "app/RowScanFollower.h"
@@ -11,6 +12,10 @@
 #include "viewer/ScanViewer.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTest>
 
 namespace {
@@ -48,6 +53,7 @@ class TestScanFollow : public QObject {
 private slots:
     void scanFollowsTheRow_data();
     void scanFollowsTheRow();
+    void gridAnswersWhileALargeScansFolderIsListed();
     void optionIsStoredAndLoaded();
 };
 
@@ -92,8 +98,40 @@ void TestScanFollow::scanFollowsTheRow()
     QTRY_COMPARE(shownWidth(window), 120);
 
     window.run(keys);
-    QCOMPARE(window.selectedScan(), selected);
+    QTRY_COMPARE(window.selectedScan(), selected);
     QTRY_COMPARE(shownWidth(window), width);
+}
+
+void TestScanFollow::gridAnswersWhileALargeScansFolderIsListed()
+{
+    // The scans folder holds too many entries to be listed at once, and its lister is held
+    // up until the test lets it go.
+    QSemaphore letGo;
+    IndexWindow window;
+    const auto releaseLister = qScopeGuard([&letGo] { letGo.release(); });
+    window.form.scanFollower().action()->setChecked(true);
+    const QString folder = window.makeScans(kScans);
+    for (int other = 0; other < 600; ++other) {
+        QFile file(folder + QStringLiteral("/opis%1.txt").arg(other));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    static_cast<ScanTreeModel *>(window.form.viewer().tree()->model())
+        ->setLister([&letGo, root = QDir(folder)](const QString &listed) {
+            if (QDir(listed) == root)
+                letGo.acquire();
+            return listScanFolder(listed);
+        });
+    window.openScans(folder);
+    fillRows(window);
+    window.clickCell("akt", 1);
+
+    window.run("Down Down Down Down");
+    QCOMPARE(window.cursor(), "akt,5");
+    QCOMPARE(window.selectedScan(), "");
+
+    letGo.release();
+    QTRY_COMPARE(window.selectedScan(), "c.jpg");
+    QTRY_COMPARE(shownWidth(window), 140);
 }
 
 void TestScanFollow::optionIsStoredAndLoaded()

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -334,6 +336,77 @@ private slots:
         for (int y = row.top(); y <= row.bottom(); ++y)
             linePixels += image.pixelColor(tree.indentation() / 2, y) != base;
         QVERIFY(linePixels >= row.height() / 3);
+    }
+
+    void aLargeFolderIsListedWhileTheWindowAnswers()
+    {
+        // The root holds too many entries to be listed at once; its lister is held up until
+        // the test lets it go. The remembered folders and scan wait for its entries.
+        QTemporaryDir dir;
+        QStringList paths{"rok1851/c.jpg", "rok1851/d.jpg"};
+        for (int scan = 0; scan < 600; ++scan)
+            paths << QString("s%1.jpg").arg(scan, 3, 10, QChar(u'0'));
+        makeTree(dir.path(), paths);
+        QSemaphore letGo;
+        ShownTree shown;
+        const auto releaseLister = qScopeGuard([&letGo] { letGo.release(); });
+        ScanTree &tree = *shown.tree;
+        static_cast<ScanTreeModel *>(tree.model())
+            ->setLister([&letGo, root = QDir(dir.path())](const QString &folder) {
+                if (QDir(folder) == root)
+                    letGo.acquire();
+                return listScanFolder(folder);
+            });
+        QSignalSpy selections(&tree, &ScanTree::selectedEntryChanged);
+
+        QVERIFY(tree.showScansFolder(dir.path()));
+        tree.expandFolders({"rok1851"});
+        QVERIFY(tree.selectRelativePath("rok1851/d.jpg"));
+        const QModelIndex root = tree.model()->index(0, 0);
+        QCOMPARE(root.data().toString(), dir.path() + QStringLiteral(" \u2026"));
+        QCOMPARE(tree.model()->rowCount(root), 0);
+        QVERIFY(tree.model()->hasChildren(root));
+        QTest::keyClicks(shown.edit, "akt 12");
+        QCOMPARE(shown.edit->text(), "akt 12");
+        QVERIFY(!tree.selectedEntryName());
+
+        letGo.release();
+        QTRY_COMPARE(tree.model()->rowCount(root), 601);
+        QCOMPARE(root.data().toString(), dir.path());
+        QVERIFY(tree.isExpanded(findEntry(tree.model(), "rok1851")));
+        QCOMPARE(tree.selectedEntryPath(), dir.path() + "/rok1851/d.jpg");
+        QCOMPARE(selections.count(), 1);
+        QVERIFY(tree.selectNextEntry());
+        QCOMPARE(tree.selectedEntryName(), "s000.jpg");
+    }
+
+    void fileNamesAreSoughtInFoldersReadInTheBackground()
+    {
+        QTemporaryDir dir;
+        makeTree(dir.path(), {"a.jpg", "rok1851/wtórne/d.jpg"});
+        ShownTree shown;
+        ScanTree &tree = *shown.tree;
+        const auto *model = static_cast<const ScanTreeModel *>(tree.model());
+        tree.showScansFolder(dir.path());
+
+        // Not held yet: found once the folders on its way have come.
+        QVERIFY(!tree.selectFileNamed("d.jpg"));
+        QTRY_COMPARE(tree.selectedEntryName(), "d.jpg");
+        QCOMPARE(tree.selectedEntryPath(), dir.path() + "/rok1851/wtórne/d.jpg");
+
+        // A later name found at once wins over one still sought; one found nowhere does not.
+        tree.showScansFolder(QTemporaryDir().path());
+        tree.showScansFolder(dir.path());
+        QVERIFY(!tree.selectFileNamed("d.jpg"));
+        QVERIFY(tree.selectFileNamed("a.jpg"));
+        QTRY_VERIFY(!model->isReading());
+        QCOMPARE(tree.selectedEntryName(), "a.jpg");
+
+        tree.showScansFolder(QTemporaryDir().path());
+        tree.showScansFolder(dir.path());
+        QVERIFY(!tree.selectFileNamed("d.jpg"));
+        QVERIFY(!tree.selectFileNamed("brak.jpg"));
+        QTRY_COMPARE(tree.selectedEntryName(), "d.jpg");
     }
 };
 

@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(mirror.difference(), QString());
         QVERIFY(mirror.log.contains(QStringLiteral("cell 0 5 >J")));
         QVERIFY(mirror.log.contains(QStringLiteral("cell 0 5 J>Jan"))); // the list's proposal
-        QVERIFY(mirror.log.contains(QStringLiteral("cell 0 6 Ewa>"))); // Escape
+        QVERIFY(mirror.log.contains(QStringLiteral("cell 0 6 Ewa>")));  // Escape
         QVERIFY(mirror.log.contains(QStringLiteral("inserted 1")));
         QVERIFY(mirror.log.contains(QStringLiteral("cell 1 18 >77"))); // the new row's filling
         QVERIFY(mirror.log.contains(QStringLiteral("removed 1")));

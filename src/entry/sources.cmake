@@ -15,9 +15,10 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LearnedTabStops.cpp
 )
 # The given names and their Latin and German forms, read when first needed.
+cmake_path(SET wpisownik_names_dir NORMALIZE "${CMAKE_CURRENT_LIST_DIR}/../../resources")
 qt_add_resources(wpisownik_logic given_names PREFIX /names
-  BASE ${PROJECT_SOURCE_DIR}/resources
-  FILES ${PROJECT_SOURCE_DIR}/resources/imiona.txt ${PROJECT_SOURCE_DIR}/resources/formy-imion.txt)
+  BASE ${wpisownik_names_dir}
+  FILES ${wpisownik_names_dir}/imiona.txt ${wpisownik_names_dir}/formy-imion.txt)
 target_sources(wpisownik_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ProposalList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TypingRules.cpp

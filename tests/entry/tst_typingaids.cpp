@@ -99,9 +99,9 @@ private slots:
         QTest::newRow("unknown form") << "type:Xyzus Ctrl+L"
                                       << "Xyzus|"
                                       << "Nie znam formy „Xyzus”; komórka bez zmian.";
-        // Nothing changed: the release of the keys proposes again, as after any key.
+        // Nothing changed, and the proposal dropped with Backspace stays dropped.
         QTest::newRow("beginning of several") << "type:Jo Backspace Ctrl+L"
-                                              << "Jo[anna]"
+                                              << "Jo|"
                                               << "„Jo” to początek form kilku imion (Jan, Józef";
     }
     void polishGivenName()

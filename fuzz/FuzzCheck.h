@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/CellTable.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,4 +12,16 @@ inline void fuzzCheck(bool condition, const char *target, const char *what)
         std::fprintf(stderr, "%s: %s\n", target, what);
         std::abort();
     }
+}
+
+// The same cells, byte for byte, in tables of the same size.
+inline bool sameCells(const CellTable &a, const CellTable &b)
+{
+    if (a.rowCount() != b.rowCount() || a.columnCount() != b.columnCount())
+        return false;
+    for (int row = 0; row < a.rowCount(); ++row)
+        for (int column = 0; column < a.columnCount(); ++column)
+            if (a.cell(row, column) != b.cell(row, column))
+                return false;
+    return true;
 }

@@ -45,17 +45,6 @@ bool holdsControl(QByteArrayView text)
     return false;
 }
 
-bool sameCells(const CellTable &a, const CellTable &b)
-{
-    if (a.rowCount() != b.rowCount() || a.columnCount() != b.columnCount())
-        return false;
-    for (int row = 0; row < a.rowCount(); ++row)
-        for (int column = 0; column < a.columnCount(); ++column)
-            if (a.cell(row, column) != b.cell(row, column))
-                return false;
-    return true;
-}
-
 // An index of the kind with a few rows of its own, in catalogue order.
 void startIndex(IndexDocument &document)
 {

@@ -22,14 +22,7 @@ void check(bool condition, const char *what)
 
 bool sameTable(const IndexTable &a, const IndexTable &b)
 {
-    if (a.titles != b.titles || a.cells.rowCount() != b.cells.rowCount() ||
-        a.cells.columnCount() != b.cells.columnCount())
-        return false;
-    for (int row = 0; row < a.cells.rowCount(); ++row)
-        for (int column = 0; column < a.cells.columnCount(); ++column)
-            if (a.cells.cell(row, column) != b.cells.cell(row, column))
-                return false;
-    return true;
+    return a.titles == b.titles && sameCells(a.cells, b.cells);
 }
 
 // The bytes as the cells of a births index, row by row: each cell a length byte (up to 63)

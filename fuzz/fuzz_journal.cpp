@@ -1,33 +1,23 @@
 // libFuzzer target for replaying what a crash leaves of a journal: any bytes give an index
 // rebuilt from whole changes and whole commands, or a refusal; never a crash. What follows the
 // last change replayed changes nothing, and the index replayed reads back the same.
+#include "FuzzCheck.h"
+
 #include "files/JournalFormat.h"
 #include "files/JournalReplay.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 void check(bool condition, const char *what)
 {
-    if (!condition) {
-        std::fprintf(stderr, "journal replay: %s\n", what);
-        std::abort();
-    }
+    fuzzCheck(condition, "journal replay", what);
 }
 
 bool sameContent(const IndexContent &a, const IndexContent &b)
 {
-    if (a.kind != b.kind || a.tags != b.tags || a.cells.rowCount() != b.cells.rowCount() ||
-        a.cells.columnCount() != b.cells.columnCount())
-        return false;
-    for (int row = 0; row < a.cells.rowCount(); ++row)
-        for (int column = 0; column < a.cells.columnCount(); ++column)
-            if (a.cells.cell(row, column) != b.cells.cell(row, column))
-                return false;
-    return true;
+    return a.kind == b.kind && a.tags == b.tags && sameCells(a.cells, b.cells);
 }
 
 } // namespace

@@ -285,6 +285,7 @@ int typePages(Settings settings, const std::vector<BirthEntry> &entries)
     if (settings == Settings::Default) {
         configuration.setFillSurname(false);
         configuration.setFillSex(false);
+        configuration.setFitStopsByItself(false);
     }
     if (settings == Settings::Tuned) {
         for (t_column &definition : Catalogue::table(IndexKind::Births)) {

@@ -129,6 +129,17 @@ void TabStopCommands::fitTabStops()
         m_prompter.ask(kCommand, why, Prompter::Buttons::Ok, Prompter::Button::Ok);
         return;
     }
+    m_prompter.ask(kCommand,
+                   QStringLiteral("Tab zatrzymuje się teraz w kolumnach: %1.\n"
+                                  "Do pozostałych dojdziesz strzałkami albo myszą; zmienisz to "
+                                  "w menu Ustawienia.")
+                       .arg(setStops(columns)),
+                   Prompter::Buttons::Ok, Prompter::Button::Ok);
+}
+
+QString TabStopCommands::setStops(const std::vector<int> &columns)
+{
+    const IndexKind kind = m_grid.document().kind();
     for (t_column &definition : Catalogue::table(kind))
         definition.tabstop = false;
     QStringList captions;
@@ -142,12 +153,7 @@ void TabStopCommands::fitTabStops()
     }
     storeColumnSettings(kind);
     ArrangeColumns(m_grid, kind);
-    m_prompter.ask(kCommand,
-                   QStringLiteral("Tab zatrzymuje się teraz w kolumnach: %1.\n"
-                                  "Do pozostałych dojdziesz strzałkami albo myszą; zmienisz to "
-                                  "w menu Ustawienia.")
-                       .arg(captions.join(QStringLiteral(", "))),
-                   Prompter::Buttons::Ok, Prompter::Button::Ok);
+    return captions.join(QStringLiteral(", "));
 }
 
 void TabStopCommands::offerRowFills()
@@ -200,11 +206,23 @@ void TabStopCommands::offerOnce()
         if (m_grid.isColumnVisible(c))
             differs = differs || m_grid.isStop(c) != (std::find(columns.begin(), columns.end(),
                                                                 c) != columns.end());
-    if (!columns.empty() && differs)
-        emit message(QStringLiteral("Wpisano %1 wierszy: „%2” (menu Wpisywanie) ustawi Tab tylko "
-                                    "w kolumnach, które wpisujesz.")
+    if (columns.empty() || !differs)
+        return;
+    if (m_configuration.fitStopsByItself() && !stopsSet()) {
+        // Every column still a stop: nobody has chosen stops yet, so choosing them costs nothing.
+        emit message(QStringLiteral("Wpisano %1 wierszy: Tab zatrzymuje się teraz tylko w "
+                                    "kolumnach, które wpisujesz: %2. „%3” (menu Wpisywanie) "
+                                    "zaproponuje też uzupełnianie roku i numeru aktu; przystanki "
+                                    "zmienisz w menu Ustawienia.")
                          .arg(kRowsBeforeOffer)
+                         .arg(setStops(columns))
                          .arg(kCommand));
+        return;
+    }
+    emit message(QStringLiteral("Wpisano %1 wierszy: „%2” (menu Wpisywanie) ustawi Tab tylko "
+                                "w kolumnach, które wpisujesz.")
+                     .arg(kRowsBeforeOffer)
+                     .arg(kCommand));
 }
 
 bool TabStopCommands::eventFilter(QObject *, QEvent *event)

@@ -15,10 +15,10 @@ class QWidget;
 class ScanTree;
 
 // Tab stops that learn from the index: "Dopasuj przystanki Tab" stops Tab in the columns the
-// indexer types, offered once after the first rows of a new index; a year typed as the row
-// above's and act numbers counted on by hand are offered to the filling of new rows first. While
-// stops are set, Ctrl+Down from the grid begins the next row at its first stop instead of showing
-// the next scan, which Ctrl+PageDown shows whatever the stops.
+// indexer types, done by itself or offered once after the first rows of a new index; a year typed
+// as the row above's and act numbers counted on by hand are offered to the filling of new rows
+// first. While stops are set, Ctrl+Down from the grid begins the next row at its first stop instead
+// of showing the next scan, which Ctrl+PageDown shows whatever the stops.
 class TabStopCommands : public QObject {
     Q_OBJECT
 public:
@@ -48,7 +48,11 @@ protected:
 private:
     std::vector<bool> programFills() const;
     std::vector<int> chosenColumns() const;
+    // After the first rows of a new index: fits the stops when the configuration lets it and
+    // no stops are chosen yet, or offers the command in the status bar.
     void offerOnce();
+    // Makes the given columns the kind's only stops, stored; returns the shown ones' captions.
+    QString setStops(const std::vector<int> &columns);
     // Asks whether new rows should fill the year and the act number the indexer types as the
     // filling would; whatever is switched on is stored and left out of the stops.
     void offerRowFills();

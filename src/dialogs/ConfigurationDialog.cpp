@@ -57,6 +57,11 @@ ConfigurationDialog::ConfigurationDialog(QWidget *parent) : QDialog(parent)
     m_fillSex->setObjectName(QStringLiteral("fillSex"));
     m_fillSex->setMinimumHeight(kRowHeight);
 
+    m_fitStops =
+        new QCheckBox(QStringLiteral("Dopasuj przystanki Tab po pierwszych 20 wierszach"), fields);
+    m_fitStops->setObjectName(QStringLiteral("fitStopsByItself"));
+    m_fitStops->setMinimumHeight(kRowHeight);
+
     m_mostFrequent = new QCheckBox(QStringLiteral("Podpowiadaj najczęściej wpisywane"), fields);
     m_mostFrequent->setObjectName(QStringLiteral("proposeMostFrequent"));
     m_mostFrequent->setMinimumHeight(kRowHeight);
@@ -83,6 +88,7 @@ ConfigurationDialog::ConfigurationDialog(QWidget *parent) : QDialog(parent)
     rows->addWidget(m_fillActNumber);
     rows->addWidget(m_fillSurname);
     rows->addWidget(m_fillSex);
+    rows->addWidget(m_fitStops);
     rows->addWidget(m_mostFrequent);
     rows->addWidget(m_sharedNames);
     rows->addWidget(m_openLastIndex);
@@ -107,7 +113,8 @@ ConfigurationDialog::ConfigurationDialog(QWidget *parent) : QDialog(parent)
     setTabOrder(m_fillYear, m_fillActNumber);
     setTabOrder(m_fillActNumber, m_fillSurname);
     setTabOrder(m_fillSurname, m_fillSex);
-    setTabOrder(m_fillSex, m_mostFrequent);
+    setTabOrder(m_fillSex, m_fitStops);
+    setTabOrder(m_fitStops, m_mostFrequent);
     setTabOrder(m_mostFrequent, m_sharedNames);
     setTabOrder(m_sharedNames, m_openLastIndex);
 }
@@ -129,6 +136,7 @@ void ConfigurationDialog::showConfiguration(const Configuration &configuration)
     m_openLastIndex->setChecked(configuration.openLastIndex());
     m_fillSurname->setChecked(configuration.fillSurname());
     m_fillSex->setChecked(configuration.fillSex());
+    m_fitStops->setChecked(configuration.fitStopsByItself());
 }
 
 void ConfigurationDialog::takeConfiguration(Configuration &configuration) const
@@ -141,4 +149,5 @@ void ConfigurationDialog::takeConfiguration(Configuration &configuration) const
     configuration.setOpenLastIndex(m_openLastIndex->isChecked());
     configuration.setFillSurname(m_fillSurname->isChecked());
     configuration.setFillSex(m_fillSex->isChecked());
+    configuration.setFitStopsByItself(m_fitStops->isChecked());
 }

@@ -28,6 +28,7 @@ public:
     QCheckBox *openLastIndexBox() const { return m_openLastIndex; }
     QCheckBox *fillSurnameBox() const { return m_fillSurname; }
     QCheckBox *fillSexBox() const { return m_fillSex; }
+    QCheckBox *fitStopsBox() const { return m_fitStops; }
     QDialogButtonBox *buttons() const { return m_buttons; } // OK and Cancel along the bottom
     QPushButton *okButton() const { return m_ok; }          // the default button
     QPushButton *cancelButton() const { return m_cancel; }  // also Esc
@@ -45,6 +46,7 @@ private:
     QCheckBox *m_openLastIndex = nullptr;
     QCheckBox *m_fillSurname = nullptr;
     QCheckBox *m_fillSex = nullptr;
+    QCheckBox *m_fitStops = nullptr;
     QDialogButtonBox *m_buttons = nullptr;
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;

@@ -21,6 +21,8 @@ void Configuration::loadFromStore()
         m_fillSurname = *stored.uzupNazwiskoWsp;
     if (stored.uzupPlec)
         m_fillSex = *stored.uzupPlec;
+    if (stored.dopasujPrzystanki)
+        m_fitStopsByItself = *stored.dopasujPrzystanki;
     if (stored.autorId)
         m_indexerId = QString::number(*stored.autorId);
 }
@@ -30,5 +32,5 @@ void Configuration::store() const
     storeConfiguration(m_fillYear, m_fillActNumber, m_indexerId);
     storeProposalOptions(m_proposeMostFrequent, m_proposeShared);
     storeStartOption(m_openLastIndex);
-    storeRowFillOptions(m_fillSurname, m_fillSex);
+    storeNewUserAids(m_fillSurname, m_fillSex, m_fitStopsByItself);
 }

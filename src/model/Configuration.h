@@ -21,6 +21,9 @@ public:
     // sex recorded for the row's given name. On for a new user.
     bool fillSurname() const { return m_fillSurname; }
     bool fillSex() const { return m_fillSex; }
+    // "Dopasuj przystanki Tab" done by itself after the first rows of a new index while every
+    // shown column is a stop. On for a new user.
+    bool fitStopsByItself() const { return m_fitStopsByItself; }
 
     void setIndexerId(const QString &id) { m_indexerId = id; }
     void setFillYear(bool fill) { m_fillYear = fill; }
@@ -31,6 +34,7 @@ public:
     void setOpenLastIndex(bool on) { m_openLastIndex = on; }
     void setFillSurname(bool on) { m_fillSurname = on; }
     void setFillSex(bool on) { m_fillSex = on; }
+    void setFitStopsByItself(bool on) { m_fitStopsByItself = on; }
 
     // Takes the values found in the settings store (with the column settings of every kind
     // into the catalogue); values that are missing keep what is here.
@@ -48,4 +52,5 @@ private:
     bool m_openLastIndex = false;
     bool m_fillSurname = true;
     bool m_fillSex = true;
+    bool m_fitStopsByItself = true;
 };

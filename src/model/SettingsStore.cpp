@@ -20,6 +20,7 @@ const QString kSkanZaWierszem = QStringLiteral("SkanZaWierszem");
 const QString kOtwierajOstatni = QStringLiteral("OtwierajOstatni");
 const QString kUzupNazwiskoWsp = QStringLiteral("UzupNazwiskoWsp");
 const QString kUzupPlec = QStringLiteral("UzupPlec");
+const QString kDopasujPrzystanki = QStringLiteral("DopasujPrzystanki");
 
 QString columnsGroup(IndexKind kind)
 {
@@ -134,6 +135,7 @@ StoredConfiguration loadAllSettings()
     configuration.otwierajOstatni = readYesNo(settings, kOtwierajOstatni);
     configuration.uzupNazwiskoWsp = readYesNo(settings, kUzupNazwiskoWsp);
     configuration.uzupPlec = readYesNo(settings, kUzupPlec);
+    configuration.dopasujPrzystanki = readYesNo(settings, kDopasujPrzystanki);
     return configuration;
 }
 
@@ -182,12 +184,13 @@ void storeStartOption(bool otwierajOstatni)
         settings.remove(kOtwierajOstatni);
 }
 
-void storeRowFillOptions(bool uzupNazwiskoWsp, bool uzupPlec)
+void storeNewUserAids(bool uzupNazwiskoWsp, bool uzupPlec, bool dopasujPrzystanki)
 {
     // On is the default, so it leaves no value behind, as the start option's off does.
     QSettings settings(kOrganisation, kApplication);
     for (const auto &[name, on] :
-         {std::pair{kUzupNazwiskoWsp, uzupNazwiskoWsp}, std::pair{kUzupPlec, uzupPlec}}) {
+         {std::pair{kUzupNazwiskoWsp, uzupNazwiskoWsp}, std::pair{kUzupPlec, uzupPlec},
+          std::pair{kDopasujPrzystanki, dopasujPrzystanki}}) {
         if (on)
             settings.remove(name);
         else

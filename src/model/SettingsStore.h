@@ -20,7 +20,7 @@ struct StoredConfiguration {
     std::optional<bool> podpowiedziCzeste, podpowiedziWspolne;
     std::optional<bool> skanZaWierszem;
     std::optional<bool> otwierajOstatni;
-    std::optional<bool> uzupNazwiskoWsp, uzupPlec;
+    std::optional<bool> uzupNazwiskoWsp, uzupPlec, dopasujPrzystanki;
     std::optional<qint32> autorId;
 };
 
@@ -49,7 +49,7 @@ void storeStartOption(bool otwierajOstatni);
 
 // Writes whether "nazwisko (wsp)" and "płeć" fill themselves from their row; on, the default,
 // removes the value.
-void storeRowFillOptions(bool uzupNazwiskoWsp, bool uzupPlec);
+void storeNewUserAids(bool uzupNazwiskoWsp, bool uzupPlec, bool dopasujPrzystanki);
 
 // Writes whether the scan follows the current row, beside the fill options.
 void storeScanFollowsRow(bool skanZaWierszem);

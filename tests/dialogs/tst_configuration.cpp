@@ -96,54 +96,61 @@ private slots:
             dialog.show();
             activate(dialog);
             QList<QWidget *> visited{QApplication::focusWidget()};
-            for (int i = 0; i < 10; ++i) {
+            for (int i = 0; i < 11; ++i) {
                 press(Qt::Key_Tab);
                 visited << QApplication::focusWidget();
             }
-            QCOMPARE(visited,
-                     (QList<QWidget *>{dialog.idEdit(), dialog.fillYearBox(),
-                                       dialog.fillActNumberBox(), dialog.fillSurnameBox(),
-                                       dialog.fillSexBox(), dialog.mostFrequentBox(),
-                                       dialog.sharedNamesBox(), dialog.openLastIndexBox(),
-                                       dialog.okButton(), dialog.cancelButton(), dialog.idEdit()}));
+            QCOMPARE(visited, (QList<QWidget *>{dialog.idEdit(), dialog.fillYearBox(),
+                                                dialog.fillActNumberBox(), dialog.fillSurnameBox(),
+                                                dialog.fillSexBox(), dialog.fitStopsBox(),
+                                                dialog.mostFrequentBox(), dialog.sharedNamesBox(),
+                                                dialog.openLastIndexBox(), dialog.okButton(),
+                                                dialog.cancelButton(), dialog.idEdit()}));
             press(Qt::Key_Tab);
             dialog.hide();
         }
     }
 
-    // The fills of "nazwisko (wsp)" and "płeć" are on for a new user; only a switched-off one
-    // leaves a value in the store.
-    void rowFillOptions()
+    // The fills of "nazwisko (wsp)" and "płeć" and the Tab stops fitted by themselves are on for
+    // a new user; only a switched-off one leaves a value in the store.
+    void newUserAids()
     {
         TestSettings settings;
-        TestSettings::put({{"UzupPlec", 0}});
+        TestSettings::put({{"UzupPlec", 0}, {"DopasujPrzystanki", 0}});
         ScriptedPrompter prompter;
         MainWindow form(prompter);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(form.configuration().fillSurname());
         QVERIFY(!form.configuration().fillSex());
+        QVERIFY(!form.configuration().fitStopsByItself());
         ConfigurationDialog *dialog = &form.settings().configurationDialog();
         QCOMPARE(dialog->fillSurnameBox()->text(), "Uzupełniaj nazwisko (wsp) nazwiskiem (org)");
         QCOMPARE(dialog->fillSexBox()->text(), "Uzupełniaj płeć według imienia");
-        const auto switchBothAndConfirm = [&] {
+        QCOMPARE(dialog->fitStopsBox()->text(),
+                 "Dopasuj przystanki Tab po pierwszych 20 wierszach");
+        const auto switchAllAndConfirm = [&] {
             prompter.answerDialog([&](QDialog &shown) {
                 activate(shown);
                 QTest::mouseClick(dialog->fillSurnameBox(), Qt::LeftButton);
                 QTest::mouseClick(dialog->fillSexBox(), Qt::LeftButton);
+                QTest::mouseClick(dialog->fitStopsBox(), Qt::LeftButton);
                 QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
                 QTRY_VERIFY(!shown.isVisible());
             });
             form.findChild<QAction *>(QStringLiteral("configuration"))->trigger();
         };
-        switchBothAndConfirm();
+        switchAllAndConfirm();
         QVERIFY(!form.configuration().fillSurname());
         QVERIFY(form.configuration().fillSex());
+        QVERIFY(form.configuration().fitStopsByItself());
         QVERIFY(storedConfiguration().contains("UzupNazwiskoWsp=0"));
         QVERIFY(!storedConfiguration().join(u' ').contains("UzupPlec"));
-        switchBothAndConfirm();
+        QVERIFY(!storedConfiguration().join(u' ').contains("DopasujPrzystanki"));
+        switchAllAndConfirm();
         QVERIFY(!storedConfiguration().join(u' ').contains("UzupNazwiskoWsp"));
         QVERIFY(storedConfiguration().contains("UzupPlec=0"));
+        QVERIFY(storedConfiguration().contains("DopasujPrzystanki=0"));
     }
 
     void firstShowLoadsSettings_data()

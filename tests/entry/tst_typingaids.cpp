@@ -431,10 +431,38 @@ private slots:
         QCOMPARE(window.cursor(), cursor);
     }
 
-    // Once, after the first rows of a new index, the status bar offers the command.
-    void offeredOnceAfterTheFirstRows()
+    // Once, after the first rows of a new index, the stops are fitted by themselves while none
+    // are chosen and the configuration lets it; otherwise the status bar offers the command.
+    void fittedOrOfferedOnceAfterTheFirstRows_data()
     {
+        QTest::addColumn<bool>("byItself");
+        QTest::addColumn<bool>("stopsChosen");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("stopsAfter");
+        const QString offer = "Wpisano 20 wierszy: „Dopasuj przystanki Tab” (menu Wpisywanie) "
+                              "ustawi Tab tylko w kolumnach, które wpisujesz.";
+        QTest::newRow("fitted") << true << false
+                                << "Wpisano 20 wierszy: Tab zatrzymuje się teraz tylko w "
+                                   "kolumnach, które wpisujesz: 1 imię, nazwisko (org). „Dopasuj "
+                                   "przystanki Tab” (menu Wpisywanie) zaproponuje też "
+                                   "uzupełnianie roku i numeru aktu; przystanki zmienisz w menu "
+                                   "Ustawienia."
+                                << QStringList{"1 imię", "nazwisko (org)"};
+        QTest::newRow("switched off") << false << false << offer << QStringList{};
+        QTest::newRow("stops chosen before")
+            << true << true << offer << QStringList{"nazwisko (org)", "miejscowość"};
+    }
+
+    void fittedOrOfferedOnceAfterTheFirstRows()
+    {
+        QFETCH(bool, byItself);
+        QFETCH(bool, stopsChosen);
+        QFETCH(QString, message);
+        QFETCH(QStringList, stopsAfter);
         IndexWindow window;
+        window.form.configuration().setFitStopsByItself(byItself);
+        if (stopsChosen)
+            stopOnlyIn(window, stopsAfter);
         IndexDocument &document = window.form.document();
         document.insertRows(1, 19);
         for (int row = 1; row <= 20; ++row) {
@@ -446,9 +474,15 @@ private slots:
         QCOMPARE(statusMessage(window), "");
         window.run("Down");
         QCOMPARE(window.grid().RowCount(), 22);
-        QCOMPARE(statusMessage(window),
-                 "Wpisano 20 wierszy: „Dopasuj przystanki Tab” (menu Wpisywanie) ustawi Tab "
-                 "tylko w kolumnach, które wpisujesz.");
+        QCOMPARE(statusMessage(window), message);
+        QStringList stops;
+        for (const t_column &definition : Catalogue::table(IndexKind::Births))
+            if (definition.tabstop)
+                stops << definition.caption;
+        if (stopsAfter.isEmpty())
+            QCOMPARE(stops.size(), int(Catalogue::table(IndexKind::Births).size()));
+        else
+            QCOMPARE(stops, stopsAfter);
         window.form.statusBar()->clearMessage();
         window.run("type:Kos Down");
         QCOMPARE(window.grid().RowCount(), 23);

@@ -4,13 +4,12 @@
 #include "files/IndexBackup.h"
 #include "model/CellTable.h"
 #include "model/PageMemory.h"
+#include "model/SystemPath.h"
+#include "platform/SystemFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -34,16 +33,12 @@ bool isReadOnly(const QFileInfo &file)
 // written in place.
 bool hasOtherNames(const QString &path)
 {
-    struct stat file;
-    return ::stat(QFile::encodeName(path).constData(), &file) == 0 && file.st_nlink > 1;
+    return platform::stampOf(systemPath(path)).links > 1;
 }
 
 bool sameFile(const QString &a, const QString &b)
 {
-    struct stat first, second;
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
-           ::stat(QFile::encodeName(b).constData(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return platform::stampOf(systemPath(a)).sameFileAs(platform::stampOf(systemPath(b)));
 }
 
 } // namespace
@@ -77,16 +72,11 @@ Outcome<void> writeWholeFile(const QString &path, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return Failure{file.errorString()};
     // Straight to the descriptor: QSaveFile takes a short write for success and loses errno.
-    for (const char *p = bytes.constData(), *end = p + bytes.size(); p != end;) {
-        const ssize_t written = ::write(file.handle(), p, size_t(end - p));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            const int error = written < 0 ? errno : ENOSPC;
-            file.cancelWriting();
-            return Failure{systemReason(error)};
-        }
-        p += written;
+    errno = 0;
+    if (!platform::writeAll(file.handle(), bytes.constData(), size_t(bytes.size()))) {
+        const int error = errno ? errno : ENOSPC; // a write of nothing: the disk is full
+        file.cancelWriting();
+        return Failure{systemReason(error)};
     }
     if (!file.commit())
         return Failure{file.errorString()};

@@ -3,8 +3,7 @@
 #include "files/ByteClasses.h"
 #include "files/FieldScanner.h"
 #include "model/PageMemory.h"
-
-#include <unistd.h>
+#include "platform/SystemMemory.h"
 
 #include <algorithm>
 #include <cstring>
@@ -159,8 +158,7 @@ char *writeCellField(char *out, QByteArrayView text)
 
 size_t quarterOfMemory()
 {
-    static const size_t quarter =
-        size_t(sysconf(_SC_PHYS_PAGES)) * size_t(sysconf(_SC_PAGESIZE)) / 4;
+    static const size_t quarter = size_t(platform::physicalMemoryBytes() / 4);
     return quarter;
 }
 

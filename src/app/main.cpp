@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "platform/SystemConsole.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
         return runWpisownik(app, command.paths);
     }
     // Help, the version, a mistake, a check or a comparison: no window, nor a display.
+    platform::writeToStartingConsole();
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

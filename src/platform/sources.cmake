@@ -12,5 +12,6 @@ endif()
 target_sources(wpisownik_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SystemFiles${platform_side}.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemMemory${platform_side}.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SystemConsole${platform_side}.cpp
 )
 target_link_libraries(wpisownik_logic PUBLIC wpisownik_platform)

@@ -1,0 +1,9 @@
+#include "platform/SystemConsole.h"
+
+namespace platform {
+
+void writeToStartingConsole()
+{
+}
+
+} // namespace platform

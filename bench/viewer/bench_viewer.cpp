@@ -5,7 +5,9 @@
 #include "app/MainWindow.h"
 #include "viewer/ScanImage.h"
 #include "viewer/ScanTree.h"
+#include "viewer/ScanView.h"
 #include "viewer/ScanViewer.h"
+#include "viewer/Viewport.h"
 
 #include "Figures.h"
 #include "ScanPages.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -171,6 +174,30 @@ double prefetchPeakGrowthMegabytes(MainWindow &form, const QStringList &scans)
     return (statusKilobytes("VmHWM:") - before) * 1024 / 1e6;
 }
 
+// A 1920 x 1080 view from the middle of the scan at the zoom, drawn by a painter on an image
+// of the ratio as a window's backing store on a scaled screen is: at the image's own pixels.
+double repaintAtRatioMilliseconds(const ScanImage &scan, double zoom, double ratio)
+{
+    ScanView view;
+    view.resize(1920, 1080);
+    QImage window(view.size() * ratio, QImage::Format_RGB32);
+    window.setDevicePixelRatio(ratio);
+    double panX = scan.width() / 3.0;
+    double panY = scan.height() / 3.0;
+    Viewport::clampPan(panX, panY, zoom, scan.width(), scan.height(), view.size());
+    const QRect source = Viewport::sourceRect(panX, panY, zoom, view.size());
+    std::vector<double> runs;
+    for (int i = 0; i <= 3 * kRuns; ++i) {
+        const double ms = milliseconds([&] {
+            QPainter painter(&window);
+            view.drawScan(painter, scan, source);
+        });
+        if (i > 0) // the first one warms up
+            runs.push_back(ms);
+    }
+    return median(runs);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -235,5 +262,13 @@ int main(int argc, char *argv[])
     print("repaint_12mp_ms", repaint12, "ms");
     print("repaint_48mp_ms", repaint48, "ms");
     print("repaint_48mp_vs_12mp", repaint48 / repaint12, "x");
+    {
+        ScanImage scan;
+        if (!scan.load(photo48))
+            qFatal("cannot load %s", qPrintable(photo48));
+        scan.makeAveragedCopies();
+        print("repaint_1080p_dpr1_averaged_ms", repaintAtRatioMilliseconds(scan, 2.75, 1.0), "ms");
+        print("repaint_1080p_dpr2_averaged_ms", repaintAtRatioMilliseconds(scan, 2.75, 2.0), "ms");
+    }
     return 0;
 }

@@ -43,9 +43,14 @@ thread_local int decodesHere = 0;
 struct ScanImage::Decoded {
     Decoded(ScanPixels p, QSize s, int r) : pixels(std::move(p)), size(s), reduction(r)
     {
-        ++decodedScans;
+        if (reduction == 0)
+            ++decodedScans;
     }
-    ~Decoded() { --decodedScans; }
+    ~Decoded()
+    {
+        if (reduction == 0)
+            --decodedScans;
+    }
     Decoded(const Decoded &) = delete;
     Decoded &operator=(const Decoded &) = delete;
 

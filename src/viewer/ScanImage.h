@@ -51,8 +51,9 @@ public:
     // is drawn from; a second caller meanwhile waits for the first one's copies.
     void makeAveragedCopies() const;
 
-    // Decoded scans alive in the process, and files decoded so far by the calling thread:
-    // what tells whether the viewer keeps to its memory and off the GUI thread.
+    // Full decoded scans alive in the process (reduced first frames, a fraction of one, are
+    // not counted), and files decoded so far by the calling thread: what tells whether the
+    // viewer keeps to its memory and off the GUI thread.
     static int decodedCount();
     static int decodesOnThisThread();
 

@@ -5,15 +5,19 @@
 #include "app/MainWindow.h"
 #include "viewer/ScanImage.h"
 #include "viewer/ScanTree.h"
+#include "viewer/ScanView.h"
 #include "viewer/ScanViewer.h"
+#include "viewer/Viewport.h"
 
 #include "Figures.h"
 #include "ScanPages.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -26,14 +30,18 @@ namespace {
 
 constexpr int kRuns = 7;
 
-double djpegMilliseconds(const QString &path)
+// djpeg at full size, or at 1/`scale` through its own DCT scaling.
+double djpegMilliseconds(const QString &path, int scale = 1)
 {
+    QStringList arguments{QStringLiteral("-outfile"), QStringLiteral("/dev/null"), path};
+    if (scale > 1)
+        arguments =
+            QStringList{QStringLiteral("-scale"), QStringLiteral("1/%1").arg(scale)} + arguments;
     std::vector<double> runs;
     for (int i = 0; i < kRuns; ++i) {
         runs.push_back(milliseconds([&] {
             QProcess djpeg;
-            djpeg.start(QStringLiteral("djpeg"),
-                        {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), path});
+            djpeg.start(QStringLiteral("djpeg"), arguments);
             if (!djpeg.waitForFinished(-1) || djpeg.exitCode() != 0)
                 qFatal("djpeg failed on %s", qPrintable(path));
         }));
@@ -54,7 +62,14 @@ QStringList copiesOf(const QString &photo, const QString &folder, int count)
     return paths;
 }
 
-// Until the worker has decoded the neighbours of the scan shown and its copies are made.
+// Until the full scan selected is shown (the benchmarks' scans all decode).
+void waitForFullScan(ScanViewer &viewer)
+{
+    while (viewer.scan().isNull() || viewer.scan().reduction() > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+// Until the worker has decoded the neighbours of the full scan shown and its copies are made.
 void settle(ScanViewer &viewer)
 {
     while (viewer.scans().isBusy() || (!viewer.scan().isNull() && !viewer.scan().averagedCopies()))
@@ -73,26 +88,49 @@ void selectScan(ScanTree &tree, const QString &path)
     qFatal("%s is not in the tree", qPrintable(path));
 }
 
-// Selection change to the frame drawn, to a scan the viewer does not hold: round the first,
+struct SwitchTimes {
+    double firstFrame = 0; // until the first frame, reduced or full, is drawn
+    double full = 0;       // until the full scan is drawn
+    int reduction = 0;     // of the first frames
+};
+
+// Selection change to the frames drawn, for a scan the viewer does not hold: round the first,
 // fourth and seventh of seven, none of them the other's neighbour.
-double scanSwitchMilliseconds(MainWindow &form, const QStringList &scans)
+SwitchTimes scanSwitchMilliseconds(MainWindow &form, const QStringList &scans)
 {
     ScanViewer &viewer = form.viewer();
     viewer.tree()->showScansFolder(QFileInfo(scans.first()).path());
     viewer.panel()->show();
-    std::vector<double> runs;
+    std::vector<double> firstFrames;
+    std::vector<double> fulls;
+    SwitchTimes times;
     for (int i = 0; i <= kRuns; ++i) {
         settle(viewer);
         const QString &next = scans[(i % 3) * 3];
         if (viewer.scans().holds(next))
             qFatal("%s was held", qPrintable(next));
-        const double ms = milliseconds([&] { selectScan(*viewer.tree(), next); });
-        if (viewer.scan().isNull())
-            qFatal("scan not loaded");
-        if (i > 0) // the first one warms up
-            runs.push_back(ms);
+        QElapsedTimer timer;
+        timer.start();
+        selectScan(*viewer.tree(), next);
+        double firstFrame = -1;
+        for (;;) {
+            const ScanImage &shown = viewer.scan();
+            if (!shown.isNull() && firstFrame < 0) {
+                firstFrame = timer.nsecsElapsed() / 1e6;
+                times.reduction = std::max(times.reduction, shown.reduction());
+            }
+            if (!shown.isNull() && shown.reduction() == 0)
+                break;
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
+        if (i > 0) { // the first one warms up
+            firstFrames.push_back(firstFrame);
+            fulls.push_back(timer.nsecsElapsed() / 1e6);
+        }
     }
-    return median(runs);
+    times.firstFrame = median(firstFrames);
+    times.full = median(fulls);
+    return times;
 }
 
 // Ctrl+Down and Ctrl+Up between neighbours, each decoded by the worker beforehand.
@@ -103,6 +141,7 @@ double prefetchedSwitchMilliseconds(MainWindow &form, const QStringList &scans)
     viewer.panel()->show();
     ScanTree &tree = *viewer.tree();
     selectScan(tree, scans[2]);
+    waitForFullScan(viewer);
     std::vector<double> runs;
     for (int i = 0; i < kRuns; ++i) {
         settle(viewer);
@@ -150,7 +189,9 @@ double scanPeakGrowthMegabytes(MainWindow &form, const QString &folder)
     const qint64 before = statusKilobytes("VmRSS:");
     ScanTree &tree = *form.viewer().tree();
     tree.setCurrentIndex(tree.model()->index(0, 0, tree.model()->index(0, 0)));
+    waitForFullScan(form.viewer());
     tree.selectNextEntry();
+    waitForFullScan(form.viewer());
     return (statusKilobytes("VmHWM:") - before) * 1024 / 1e6;
 }
 
@@ -166,9 +207,34 @@ double prefetchPeakGrowthMegabytes(MainWindow &form, const QStringList &scans)
     const qint64 before = statusKilobytes("VmRSS:");
     for (const int shown : {1, 2, 3, 2}) {
         selectScan(*viewer.tree(), scans[shown]);
+        waitForFullScan(viewer);
         settle(viewer);
     }
     return (statusKilobytes("VmHWM:") - before) * 1024 / 1e6;
+}
+
+// A 1920 x 1080 view from the middle of the scan at the zoom, drawn by a painter on an image
+// of the ratio as a window's backing store on a scaled screen is: at the image's own pixels.
+double repaintAtRatioMilliseconds(const ScanImage &scan, double zoom, double ratio)
+{
+    ScanView view;
+    view.resize(1920, 1080);
+    QImage window(view.size() * ratio, QImage::Format_RGB32);
+    window.setDevicePixelRatio(ratio);
+    double panX = scan.width() / 3.0;
+    double panY = scan.height() / 3.0;
+    Viewport::clampPan(panX, panY, zoom, scan.width(), scan.height(), view.size());
+    const QRect source = Viewport::sourceRect(panX, panY, zoom, view.size());
+    std::vector<double> runs;
+    for (int i = 0; i <= 3 * kRuns; ++i) {
+        const double ms = milliseconds([&] {
+            QPainter painter(&window);
+            view.drawScan(painter, scan, source);
+        });
+        if (i > 0) // the first one warms up
+            runs.push_back(ms);
+    }
+    return median(runs);
 }
 
 } // namespace
@@ -209,18 +275,25 @@ int main(int argc, char *argv[])
     {
         MainWindow form(prompter);
         form.show();
-        const double switch24 = scanSwitchMilliseconds(form, scans24);
+        const SwitchTimes switch24 = scanSwitchMilliseconds(form, scans24);
         const double prefetched24 = prefetchedSwitchMilliseconds(form, scans24);
         const double djpeg24 = djpegMilliseconds(photo24);
-        const double switch48 = scanSwitchMilliseconds(form, scans48);
+        const int firstScale = 1 << switch24.reduction;
+        const double djpegScaled24 = djpegMilliseconds(photo24, firstScale);
+        const SwitchTimes switch48 = scanSwitchMilliseconds(form, scans48);
         const double djpeg48 = djpegMilliseconds(photo48);
         print("scan_switch_prefetched_24mp_ms", prefetched24, "ms");
-        print("scan_switch_24mp_ms", switch24, "ms");
+        print("scan_switch_24mp_ms", switch24.full, "ms");
         print("djpeg_24mp_ms", djpeg24, "ms");
-        print("scan_switch_48mp_ms", switch48, "ms");
+        print("scan_switch_48mp_ms", switch48.full, "ms");
         print("djpeg_48mp_ms", djpeg48, "ms");
-        print("scan_switch_24mp_vs_djpeg", switch24 / djpeg24, "x");
-        print("scan_switch_48mp_vs_djpeg", switch48 / djpeg48, "x");
+        print("scan_switch_24mp_vs_djpeg", switch24.full / djpeg24, "x");
+        print("scan_switch_48mp_vs_djpeg", switch48.full / djpeg48, "x");
+        print("scan_first_frame_24mp_ms", switch24.firstFrame, "ms");
+        print("scan_first_frame_24mp_scale", 1.0 / firstScale, "of the side");
+        print("djpeg_scaled_24mp_ms", djpegScaled24, "ms");
+        print("scan_first_frame_24mp_vs_djpeg_scaled", switch24.firstFrame / djpegScaled24, "x");
+        print("scan_first_frame_24mp_vs_djpeg", switch24.firstFrame / djpeg24, "x");
     }
     const auto repaint = [](const QString &path, double zoom) {
         ScanImage scan;
@@ -235,5 +308,13 @@ int main(int argc, char *argv[])
     print("repaint_12mp_ms", repaint12, "ms");
     print("repaint_48mp_ms", repaint48, "ms");
     print("repaint_48mp_vs_12mp", repaint48 / repaint12, "x");
+    {
+        ScanImage scan;
+        if (!scan.load(photo48))
+            qFatal("cannot load %s", qPrintable(photo48));
+        scan.makeAveragedCopies();
+        print("repaint_1080p_dpr1_averaged_ms", repaintAtRatioMilliseconds(scan, 2.75, 1.0), "ms");
+        print("repaint_1080p_dpr2_averaged_ms", repaintAtRatioMilliseconds(scan, 2.75, 2.0), "ms");
+    }
     return 0;
 }

@@ -35,13 +35,13 @@ struct AxisMapping {
     int extent = 0; // the scan's width or height
 };
 
-AxisMapping mappingFor(bool across, int quarterTurns, const ScanPlane &scan)
+AxisMapping mappingFor(bool across, int quarterTurns, QSize scan)
 {
     // Turned clockwise once, the frame's x walks up the scan's columns and its y along the
     // scan's rows; each further turn flips one of them.
     const bool column = (quarterTurns % 2 == 0) == across;
     const bool flipped = across ? quarterTurns == 1 || quarterTurns == 2 : quarterTurns >= 2;
-    return {column, flipped, column ? scan.width : scan.height};
+    return {column, flipped, column ? scan.width() : scan.height()};
 }
 
 // For each frame column (or row), the byte offsets of the one or two scan columns (or rows)
@@ -315,21 +315,23 @@ void renderFrame(const FrameBuffer &frame, const FrameSource &from, const QRect 
     const double stepX = source.width() / target.width();
     const double stepY = source.height() / target.height();
     const double zoom = std::max(stepX, stepY);
-    const bool averaged = zoom > 1.0;
+    // A reduced frame has no pixel of its own per image pixel: it is always averaged.
+    const bool averaged = zoom > 1.0 || from.reduction > 0;
     // The copy with between one and two of its pixels per frame pixel: copy n for zooms
     // above 2^n up to 2^(n+1).
-    int level = 0;
-    if (averaged && from.copies)
+    int level = from.reduction;
+    if (zoom > 1.0 && from.copies && from.reduction == 0)
         level = std::min(int(std::ceil(std::log2(zoom))) - 1, from.copies->count());
-    const ScanPlane &plane = level == 0 ? from.scan : from.copies->copy(level);
+    const ScanPlane &plane = level == from.reduction ? from.scan : from.copies->copy(level);
+    const QSize scanSize =
+        from.scanSize.isEmpty() ? QSize(from.scan.width, from.scan.height) : from.scanSize;
 
     thread_local AxisTaps across;
     thread_local AxisTaps down;
     fillTaps(across, frame.size.width(), frame.origin.x() + 0.5 - target.x(), stepX, source.x(),
-             source.width(), mappingFor(true, from.quarterTurns, from.scan), plane, level,
-             averaged);
+             source.width(), mappingFor(true, from.quarterTurns, scanSize), plane, level, averaged);
     fillTaps(down, frame.size.height(), frame.origin.y() + 0.5 - target.y(), stepY, source.y(),
-             source.height(), mappingFor(false, from.quarterTurns, from.scan), plane, level,
+             source.height(), mappingFor(false, from.quarterTurns, scanSize), plane, level,
              averaged);
     if (!averaged)
         drawLooking<Sampling::Sharp>(frame, plane, across, down, from.look);

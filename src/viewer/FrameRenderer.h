@@ -34,10 +34,20 @@ struct FrameBuffer {
 
 // How the scan is drawn into it.
 struct FrameSource {
+    FrameSource(const ScanPlane &plane, const AveragedCopies *averaged = nullptr, int turns = 0,
+                const PixelLook *pixelLook = nullptr)
+        : scan(plane), copies(averaged), quarterTurns(turns), look(pixelLook)
+    {
+    }
+
     ScanPlane scan;
     const AveragedCopies *copies = nullptr; // may be null: then the scan alone
     int quarterTurns = 0;                   // clockwise, 0 to 3
     const PixelLook *look = nullptr;        // null: the pixels as they are
+    // A reduced frame: `scan` holds the scan at 1/2^reduction of `scanSize`, and is drawn
+    // as an averaged copy of that level would be.
+    int reduction = 0;
+    QSize scanSize; // the scan's own size; empty: that of `scan`
 };
 
 // Draws the part `source` of the turned scan (turned image pixels, inside the image) scaled

@@ -12,8 +12,9 @@ ScanImage ScanCache::decodeFile(const QString &path)
     return scan;
 }
 
-ScanCache::ScanCache(Decoder decoder, int capacity)
-    : m_decoder(std::move(decoder)), m_capacity(capacity), m_worker(&ScanCache::work, this)
+ScanCache::ScanCache(Decoder decoder, int capacity, Decoded decoded)
+    : m_decoder(std::move(decoder)), m_capacity(capacity), m_decoded(std::move(decoded)),
+      m_worker(&ScanCache::work, this)
 {
 }
 
@@ -112,6 +113,17 @@ ScanImage ScanCache::take(const QString &path)
     return scan;
 }
 
+void ScanCache::request(const QString &path)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_shown = path;
+        m_wanted.clear();
+        m_requests = QStringList{path};
+    }
+    m_changed.notify_all();
+}
+
 void ScanCache::prefetch(const QStringList &paths)
 {
     {
@@ -139,8 +151,11 @@ bool ScanCache::isBusy() const
 
 void ScanCache::work()
 {
-    while (const std::optional<QString> path = nextRequest())
+    while (const std::optional<QString> path = nextRequest()) {
         decodeInBackground(*path);
+        if (m_decoded)
+            m_decoded(*path);
+    }
 }
 
 std::optional<QString> ScanCache::nextRequest()

@@ -16,16 +16,21 @@
 // worker thread decodes in the background so that stepping to them draws at once. At most
 // `capacity` decoded scans exist at any time, those being decoded included, with all they
 // carry. A scan whose file changed since it was decoded is decoded anew.
-// The GUI thread never waits for the worker, except when it asks for the very scan the
-// worker is decoding: then it takes that result instead of decoding the file twice.
+// The GUI thread never waits for the worker, except when it takes the very scan the
+// worker is decoding: then it takes that result instead of decoding the file twice. A scan
+// wanted for showing that is not held is requested instead: the worker decodes it ahead of
+// the rest and tells when it is held.
 class ScanCache {
 public:
     // Decodes one file; a scan that could not be decoded comes back null. Runs on the worker
     // and on the caller of take(), possibly at the same time.
     using Decoder = std::function<ScanImage(const QString &path)>;
     static ScanImage decodeFile(const QString &path);
+    // Told on the worker thread each time it has dealt with a file: its scan (or its damage)
+    // is held now, unless it was no longer wanted.
+    using Decoded = std::function<void(const QString &path)>;
 
-    explicit ScanCache(Decoder decoder = decodeFile, int capacity = 3);
+    explicit ScanCache(Decoder decoder = decodeFile, int capacity = 3, Decoded decoded = {});
     ~ScanCache();
     ScanCache(const ScanCache &) = delete;
     ScanCache &operator=(const ScanCache &) = delete;
@@ -34,6 +39,9 @@ public:
     // file, or else decoded here. Null when the file cannot be decoded. The worker's
     // requests before it are dropped.
     ScanImage take(const QString &path);
+    // For showing, as take(), but by the worker, ahead of everything else; the neighbours'
+    // requests before it are dropped. The worker tells when it is held.
+    void request(const QString &path);
     // Has the worker decode these files, in this order, while the last one taken is shown.
     // Held scans not among them nor the one shown are let go, as room is needed.
     void prefetch(const QStringList &paths);
@@ -69,6 +77,7 @@ private:
 
     const Decoder m_decoder;
     const int m_capacity;
+    const Decoded m_decoded;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -1,13 +1,18 @@
 #include "viewer/ScanDecoder.h"
 
 #include "viewer/FreeImageFunctions.h"
+#include "viewer/JpegDecoder.h"
 #include "viewer/JpegStream.h"
+#include "viewer/UprightCopy.h"
 
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+
+static_assert(FREEIMAGE_COLORORDER == FREEIMAGE_COLORORDER_BGR,
+              "scan rows are handed on as blue-green-red");
 
 namespace {
 
@@ -68,12 +73,71 @@ long DLL_CALLCONV tellFile(fi_handle handle)
     return long(ftello(static_cast<std::FILE *>(handle)));
 }
 
-DecodedFrame decodeJpeg(const FreeImageFunctions &freeImage, std::FILE *file, quint64 limitBytes)
+// Greyscale, palette, 16-bit and alpha frames become 24-bit. Anything else the decoders may
+// give (floating point, complex) is refused.
+FIBITMAP *as24Bits(const FreeImageFunctions &freeImage, FIBITMAP *bitmap)
 {
+    const auto replace = [&](FIBITMAP *converted) {
+        freeImage.Unload(bitmap);
+        bitmap = converted;
+    };
+    // 16-bit greyscale keeps its upper byte.
+    if (bitmap && freeImage.GetImageType(bitmap) == FIT_UINT16)
+        replace(freeImage.ConvertTo8Bits(bitmap));
+    const auto is24Bits = [&](FIBITMAP *b) {
+        return freeImage.GetImageType(b) == FIT_BITMAP && freeImage.GetBPP(b) == 24;
+    };
+    if (bitmap && !is24Bits(bitmap))
+        replace(freeImage.ConvertTo24Bits(bitmap));
+    if (bitmap && !is24Bits(bitmap))
+        replace(nullptr);
+    return bitmap;
+}
+
+// FreeImage's frame 24-bit in a scan buffer, its bottom-up rows turned top row first.
+ScanPixels fromFreeImage(const FreeImageFunctions &freeImage, FIBITMAP *decoded)
+{
+    FIBITMAP *bitmap = as24Bits(freeImage, decoded);
+    if (!bitmap)
+        return {};
+    const int width = int(freeImage.GetWidth(bitmap));
+    const int height = int(freeImage.GetHeight(bitmap));
+    ScanPixels pixels = ScanPixels::allocate(width, height);
+    if (!pixels.isNull()) {
+        const qsizetype pitch = freeImage.GetPitch(bitmap);
+        const UprightCopy::Rows stored{freeImage.GetBits(bitmap) + qsizetype(height - 1) * pitch,
+                                       -pitch, width, height};
+        UprightCopy::copy(stored, ExifOrientation::kAsStored, pixels.buffer.data(),
+                          pixels.bytesPerLine);
+    }
+    freeImage.Unload(bitmap);
+    return pixels;
+}
+
+DecodedFrame fromFreeImage(const FreeImageFunctions &freeImage, FIBITMAP *decoded, int orientation)
+{
+    DecodedFrame frame{fromFreeImage(freeImage, decoded), {}, orientation};
+    frame.fullSize = QSize(frame.pixels.width, frame.pixels.height);
+    return frame;
+}
+
+DecodedFrame decodeJpeg(const FreeImageFunctions &freeImage, std::FILE *file, quint64 limitBytes,
+                        int reduction)
+{
+    {
+        JpegStream stream(file, limitBytes);
+        JpegDecoder::Result decoded = JpegDecoder::decode(stream, reduction);
+        if (decoded.outcome == JpegDecoder::Outcome::Decoded)
+            return {std::move(decoded.pixels), decoded.fullSize, decoded.orientation};
+        if (decoded.outcome == JpegDecoder::Outcome::Failed || reduction > 0 ||
+            fseeko(file, 0, SEEK_SET) != 0)
+            return {};
+    }
+    // CMYK: FreeImage turns it into colours.
     JpegStream stream(file, limitBytes);
     FreeImageIO io{readStream, nullptr, seekStream, tellStream};
     FIBITMAP *bitmap = freeImage.LoadFromHandle(FIF_JPEG, &io, &stream, 0);
-    return {bitmap, stream.orientation()};
+    return fromFreeImage(freeImage, bitmap, stream.orientation());
 }
 
 // The header first, to know the frame's size before anything is allocated for it.
@@ -101,18 +165,24 @@ quint64 decodeBytesNeeded(quint32 width, quint32 height, unsigned bitsPerPixel)
 }
 
 DecodedFrame decodeScanFile(const FreeImageFunctions &freeImage, const QByteArray &narrowPath,
-                            ScanFormat format, quint64 limitBytes)
+                            ScanFormat format, quint64 limitBytes, int reduction)
 {
+    if (format != ScanFormat::Jpeg && reduction > 0)
+        return {};
     const File file = openRegularFile(narrowPath.constData());
     if (!file)
         return {};
     switch (format) {
     case ScanFormat::Jpeg:
-        return decodeJpeg(freeImage, file.get(), limitBytes);
+        return decodeJpeg(freeImage, file.get(), limitBytes, reduction);
     case ScanFormat::Png:
-        return {decodeWithinLimit(freeImage, file.get(), FIF_PNG, limitBytes)};
+        return fromFreeImage(freeImage,
+                             decodeWithinLimit(freeImage, file.get(), FIF_PNG, limitBytes),
+                             ExifOrientation::kAsStored);
     case ScanFormat::Tiff:
-        return {decodeWithinLimit(freeImage, file.get(), FIF_TIFF, limitBytes)};
+        return fromFreeImage(freeImage,
+                             decodeWithinLimit(freeImage, file.get(), FIF_TIFF, limitBytes),
+                             ExifOrientation::kAsStored);
     case ScanFormat::None:
         break;
     }

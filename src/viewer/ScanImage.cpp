@@ -1,7 +1,6 @@
 #include "viewer/ScanImage.h"
 
 #include "viewer/AveragedCopies.h"
-#include "viewer/FreeImageFunctions.h"
 #include "viewer/ScanDecoder.h"
 #include "viewer/UprightCopy.h"
 
@@ -12,9 +11,6 @@
 #include <mutex>
 #include <unistd.h>
 
-static_assert(FREEIMAGE_COLORORDER == FREEIMAGE_COLORORDER_BGR,
-              "scan rows are handed on as blue-green-red");
-
 namespace {
 
 // The decoder takes the path in the platform's narrow encoding in a buffer of this size,
@@ -23,86 +19,44 @@ constexpr qsizetype kPathBufferSize = 1000;
 
 constexpr quint64 kDecodeLimitCap = quint64(3) << 30;
 
-// Greyscale, palette, 16-bit and alpha frames become 24-bit. Anything else the decoders may
-// give (floating point, complex) is refused.
-FIBITMAP *as24Bits(const FreeImageFunctions &freeImage, FIBITMAP *bitmap)
+// The frame standing as its orientation says; a frame to be stood up is copied upright,
+// or, with no memory for the copy, shown as stored.
+ScanPixels upright(ScanPixels stored, int orientation)
 {
-    const auto replace = [&](FIBITMAP *converted) {
-        freeImage.Unload(bitmap);
-        bitmap = converted;
-    };
-    // 16-bit greyscale keeps its upper byte.
-    if (bitmap && freeImage.GetImageType(bitmap) == FIT_UINT16)
-        replace(freeImage.ConvertTo8Bits(bitmap));
-    const auto is24Bits = [&](FIBITMAP *b) {
-        return freeImage.GetImageType(b) == FIT_BITMAP && freeImage.GetBPP(b) == 24;
-    };
-    if (bitmap && !is24Bits(bitmap))
-        replace(freeImage.ConvertTo24Bits(bitmap));
-    if (bitmap && !is24Bits(bitmap))
-        replace(nullptr);
-    return bitmap;
-}
-
-// A copy standing upright, its rows top row first; nullptr when there is no memory for it.
-FIBITMAP *uprightCopy(const FreeImageFunctions &freeImage, FIBITMAP *bitmap, int orientation)
-{
-    const int width = int(freeImage.GetWidth(bitmap));
-    const int height = int(freeImage.GetHeight(bitmap));
+    if (orientation == ExifOrientation::kAsStored)
+        return stored;
     const bool swapped = ExifOrientation::swapsSides(orientation);
-    FIBITMAP *upright =
-        freeImage.Allocate(swapped ? height : width, swapped ? width : height, 24, 0, 0, 0);
-    if (!upright)
-        return nullptr;
-    const qsizetype pitch = freeImage.GetPitch(bitmap);
-    // The decoder's rows come bottom row first.
-    const UprightCopy::Rows stored{freeImage.GetBits(bitmap) + qsizetype(height - 1) * pitch,
-                                   -pitch, width, height};
-    UprightCopy::copy(stored, orientation, freeImage.GetBits(upright), freeImage.GetPitch(upright));
-    return upright;
+    ScanPixels turned = ScanPixels::allocate(swapped ? stored.height : stored.width,
+                                             swapped ? stored.width : stored.height);
+    if (turned.isNull())
+        return stored;
+    UprightCopy::copy({stored.buffer.data(), stored.bytesPerLine, stored.width, stored.height},
+                      orientation, turned.buffer.data(), turned.bytesPerLine);
+    return turned;
 }
 
-// The frame 24-bit, its rows top row first, standing as its orientation says. A frame as
-// stored only has its rows turned in place; one to be stood up is copied upright in the same
-// one pass, or, with no memory for the copy, shown as stored.
-FIBITMAP *asUpright24Bits(const FreeImageFunctions &freeImage, DecodedFrame frame)
-{
-    FIBITMAP *bitmap = as24Bits(freeImage, frame.bitmap);
-    if (!bitmap)
-        return nullptr;
-    if (frame.orientation != ExifOrientation::kAsStored) {
-        if (FIBITMAP *upright = uprightCopy(freeImage, bitmap, frame.orientation)) {
-            freeImage.Unload(bitmap);
-            return upright;
-        }
-    }
-    if (!freeImage.FlipVertical(bitmap)) {
-        freeImage.Unload(bitmap);
-        return nullptr;
-    }
-    return bitmap;
-}
-
-} // namespace
-
-namespace {
 std::atomic<int> decodedScans = 0;
 thread_local int decodesHere = 0;
+
 } // namespace
 
 struct ScanImage::Decoded {
-    Decoded(const FreeImageFunctions &f, FIBITMAP *b) : freeImage(f), bitmap(b) { ++decodedScans; }
+    Decoded(ScanPixels p, QSize s, int r) : pixels(std::move(p)), size(s), reduction(r)
+    {
+        if (reduction == 0)
+            ++decodedScans;
+    }
     ~Decoded()
     {
-        freeImage.Unload(bitmap);
-        --decodedScans;
+        if (reduction == 0)
+            --decodedScans;
     }
     Decoded(const Decoded &) = delete;
     Decoded &operator=(const Decoded &) = delete;
 
-    // The functions of the library that decoded it, kept with it.
-    const FreeImageFunctions freeImage;
-    FIBITMAP *const bitmap;
+    const ScanPixels pixels;
+    const QSize size; // of the whole scan, upright
+    const int reduction;
     // Made once off the GUI thread, while the scan may already be drawn.
     mutable std::mutex averaging;
     mutable std::atomic<std::shared_ptr<const AveragedCopies>> copies;
@@ -121,6 +75,16 @@ bool ScanImage::load(const QString &path)
 
 bool ScanImage::load(const QString &path, const FreeImageLibrary &decoder)
 {
+    return decode(path, decoder, 0);
+}
+
+bool ScanImage::loadReduced(const QString &path, int reduction)
+{
+    return decode(path, FreeImageLibrary::instance(), std::clamp(reduction, 1, 3));
+}
+
+bool ScanImage::decode(const QString &path, const FreeImageLibrary &decoder, int reduction)
+{
     release();
     const ScanFormat format = scanFormatOf(path);
     if (format == ScanFormat::None)
@@ -132,13 +96,21 @@ bool ScanImage::load(const QString &path, const FreeImageLibrary &decoder)
         QFile::decodeName(narrow) != path)
         return false;
 
+    // Without the library the scans folder shows nothing at all, whatever decodes a JPEG:
+    // the indexer is told once why, rather than seeing some scans and not others.
     const FreeImageFunctions *freeImage = decoder.functions();
     if (!freeImage)
         return false;
-    const DecodedFrame decoded = decodeScanFile(*freeImage, narrow, format, decodeLimitBytes());
-    if (FIBITMAP *bitmap = asUpright24Bits(*freeImage, decoded))
-        m_decoded = std::make_shared<const Decoded>(*freeImage, bitmap);
-    return m_decoded != nullptr;
+    DecodedFrame decoded =
+        decodeScanFile(*freeImage, narrow, format, decodeLimitBytes(), reduction);
+    if (decoded.pixels.isNull())
+        return false;
+    const QSize size = ExifOrientation::swapsSides(decoded.orientation)
+                           ? decoded.fullSize.transposed()
+                           : decoded.fullSize;
+    m_decoded = std::make_shared<const Decoded>(
+        upright(std::move(decoded.pixels), decoded.orientation), size, reduction);
+    return true;
 }
 
 int ScanImage::decodedCount()
@@ -158,28 +130,32 @@ void ScanImage::release()
 
 quint32 ScanImage::width() const
 {
-    return m_decoded ? m_decoded->freeImage.GetWidth(m_decoded->bitmap) : 0;
+    return m_decoded ? quint32(m_decoded->size.width()) : 0;
 }
 
 quint32 ScanImage::height() const
 {
-    return m_decoded ? m_decoded->freeImage.GetHeight(m_decoded->bitmap) : 0;
+    return m_decoded ? quint32(m_decoded->size.height()) : 0;
+}
+
+int ScanImage::reduction() const
+{
+    return m_decoded ? m_decoded->reduction : 0;
 }
 
 const uchar *ScanImage::rows() const
 {
-    return m_decoded ? m_decoded->freeImage.GetBits(m_decoded->bitmap) : nullptr;
+    return m_decoded ? m_decoded->pixels.buffer.data() : nullptr;
 }
 
 qsizetype ScanImage::bytesPerLine() const
 {
-    return m_decoded ? m_decoded->freeImage.GetPitch(m_decoded->bitmap) : 0;
+    return m_decoded ? m_decoded->pixels.bytesPerLine : 0;
 }
 
 ScanPlane ScanImage::plane() const
 {
-    const qsizetype rowBytes = qsizetype(width()) * 3;
-    return {rows(), bytesPerLine(), int(width()), int(height()), bytesPerLine() > rowBytes};
+    return m_decoded ? m_decoded->pixels.plane() : ScanPlane();
 }
 
 std::shared_ptr<const AveragedCopies> ScanImage::averagedCopies() const
@@ -189,7 +165,8 @@ std::shared_ptr<const AveragedCopies> ScanImage::averagedCopies() const
 
 void ScanImage::makeAveragedCopies() const
 {
-    if (!m_decoded)
+    // A reduced frame is shown only until the full decode comes.
+    if (!m_decoded || m_decoded->reduction > 0)
         return;
     const std::lock_guard lock(m_decoded->averaging);
     if (!m_decoded->copies.load())

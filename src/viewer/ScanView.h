@@ -44,7 +44,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
-    bool drawIntoWindow(QPainter &painter, const FrameSource &from, const QRect &frameRect,
+    bool drawIntoWindow(QPainter &painter, const FrameSource &from,
                         const Viewport::VisiblePart &part);
 
     QImage m_frame; // the scaled part of the scan, reused while the view keeps its size

@@ -25,9 +25,14 @@ QToolButton *zoomButton(QWidget *strip, const QString &text, const char *name)
 
 } // namespace
 
-ScanViewer::ScanViewer(Prompter &prompter, QWidget *parentWidget)
-    : QObject(parentWidget), m_prompter(prompter)
+ScanViewer::ScanViewer(Prompter &prompter, QWidget *parentWidget, ScanCache::Decoder decoder)
+    : QObject(parentWidget), m_prompter(prompter),
+      m_scans(std::move(decoder), 3, [this](const QString &path) {
+          QMetaObject::invokeMethod(
+              this, [this, path] { showDecoded(path); }, Qt::QueuedConnection);
+      })
 {
+    m_firstFrames.setMaxThreadCount(1);
     buildPanel(parentWidget);
     m_view = new ScanView(parentWidget);
     m_view->setObjectName(QStringLiteral("scanView"));
@@ -108,9 +113,68 @@ void ScanViewer::showSelectedScan()
     m_panX = 0.0;
     m_panY = 0.0;
     m_scan.release(); // let go before another is decoded
+    m_awaitedScan.clear();
+    const bool held = m_scans.holds(path);
+    if (held)
+        m_scan = m_scans.take(path);
+    else
+        decodeInBackground(path);
+    scanShown(path);
+    DrawView();
+    if (held)
+        fullScanShown();
+}
+
+// Keys and typing never wait for a decode: the full one goes to the cache's worker, and a
+// reduced first frame, a fraction of its time, to a thread of its own, shown until the full
+// one comes.
+void ScanViewer::decodeInBackground(const QString &path)
+{
+    m_awaitedScan = path;
+    m_scans.request(path);
+    const int reduction = firstFrameReduction();
+    m_firstFrames.clear(); // a first frame not begun is of a scan no longer awaited
+    m_firstFrames.start([this, path, reduction] {
+        ScanImage frame;
+        frame.loadReduced(path, reduction);
+        QMetaObject::invokeMethod(
+            this, [this, path, frame] { showFirstFrame(path, frame); }, Qt::QueuedConnection);
+    });
+}
+
+// About a pixel per screen pixel where the view is zoomed out that far; a half at least, so
+// that the handwriting is legible close up too.
+int ScanViewer::firstFrameReduction() const
+{
+    const double perScreenPixel = m_zoomFactor / m_view->devicePixelRatioF();
+    int reduction = 1;
+    while (reduction < 3 && perScreenPixel >= double(1 << (reduction + 1)))
+        ++reduction;
+    return reduction;
+}
+
+void ScanViewer::showFirstFrame(const QString &path, const ScanImage &frame)
+{
+    if (path != m_awaitedScan || frame.isNull())
+        return;
+    // The frame has the full scan's size: pan and zoom hold for both.
+    m_scan = frame;
+    DrawView();
+}
+
+void ScanViewer::showDecoded(const QString &path)
+{
+    if (path != m_awaitedScan || !m_scans.holds(path))
+        return;
+    m_awaitedScan.clear();
     m_scan = m_scans.take(path);
     scanShown(path);
     DrawView();
+    fullScanShown();
+}
+
+void ScanViewer::fullScanShown()
+{
     m_scans.prefetch(m_tree->neighbourScanPaths());
     if (m_scan.isNull())
         tellIfDecoderMissing();

@@ -34,7 +34,9 @@ class ScanViewer : public QObject {
     Q_OBJECT
 public:
     // The panel and the view are made as children of `parentWidget`, for the caller to place.
-    ScanViewer(Prompter &prompter, QWidget *parentWidget);
+    // Scans not held are decoded by `decoder` on the cache's worker.
+    ScanViewer(Prompter &prompter, QWidget *parentWidget,
+               ScanCache::Decoder decoder = ScanCache::decodeFile);
 
     QWidget *panel() const { return m_panel; }
     ScanView *view() const { return m_view; }
@@ -42,7 +44,11 @@ public:
     QToolButton *zoomInButton() const { return m_zoomIn; }
     QToolButton *zoomOutButton() const { return m_zoomOut; }
 
+    // The scan shown: null while a scan not held is decoded, then possibly its reduced first
+    // frame until the full one comes.
     const ScanImage &scan() const { return m_scan; }
+    // The scan selected is being decoded for showing, its first frame possibly shown.
+    bool awaitsScan() const { return !m_awaitedScan.isEmpty(); }
     // The scans decoded and held, the one shown and its neighbours in the tree.
     const ScanCache &scans() const { return m_scans; }
     // Image pixels from the scan's top-left corner to the view's.
@@ -96,6 +102,11 @@ signals:
 private:
     void buildPanel(QWidget *parentWidget);
     void showSelectedScan();
+    void decodeInBackground(const QString &path);
+    int firstFrameReduction() const;
+    void showFirstFrame(const QString &path, const ScanImage &frame);
+    void showDecoded(const QString &path);
+    void fullScanShown();
     void paintView(QPainter &painter);
     void mouseDown(int x, int y, Qt::KeyboardModifiers modifiers);
     void mouseMove(int x, int y);
@@ -128,6 +139,8 @@ private:
 
     ScanCache m_scans;
     ScanImage m_scan;
+    QString m_awaitedScan;     // decoded for showing off the window's thread; empty if none
+    QThreadPool m_firstFrames; // decodes the reduced first frame of the scan awaited
     double m_panX = 0.0;
     double m_panY = 0.0;
     double m_zoomFactor = 1.0;

@@ -5,9 +5,11 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FrameRenderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FreeImageLibrary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageAdjustments.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JpegDecoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JpegStream.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RowBands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Ruler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScanBuffers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanDecoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanFolder.cpp
@@ -18,7 +20,10 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ViewerKeys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Viewport.cpp
 )
-target_link_libraries(wpisownik_logic PRIVATE FreeImage::Headers)
+# libjpeg-turbo decodes JPEG scans itself, into reused memory and at reduced sizes; FreeImage,
+# loaded at run time, the other formats.
+find_package(JPEG REQUIRED)
+target_link_libraries(wpisownik_logic PRIVATE FreeImage::Headers JPEG::JPEG)
 target_sources(wpisownik_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ImageFixStrip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanTree.cpp

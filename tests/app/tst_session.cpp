@@ -124,7 +124,7 @@ private slots:
         QVERIFY(form->viewer().panel()->isVisible());
         QCOMPARE(tree.selectedRelativePath(), QStringLiteral("r1851/b.jpg"));
         QCOMPARE(tree.expandedFolders(), QStringList{QStringLiteral("r1851")});
-        QCOMPARE(form->viewer().scan().width(), 480);
+        QTRY_COMPARE(form->viewer().scan().width(), 480); // decoded off the window's thread
         QCOMPARE(form->viewer().fit(), Viewport::Fit::Width);
         // The last index is opened again, its current cell where it was.
         QTRY_COMPARE(form->lifecycle().fileName(), index);

@@ -136,6 +136,8 @@ void IndexWindow::clickScan(const QString &name)
         qFatal("no scan entry %s", qPrintable(name));
     tree.scrollTo(entry);
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(entry).center());
+    // A scan not held is decoded off the window's thread: shown once it is decoded.
+    QTRY_VERIFY(!form.viewer().awaitsScan());
     backToGrid();
 }
 

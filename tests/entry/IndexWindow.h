@@ -41,7 +41,8 @@ public:
     QString makeScans(const QList<std::pair<QString, QSize>> &files);
     // Chooses the folder through "Otwórz folder ze zdjęciami".
     void openScans(const QString &folder);
-    // Clicks the tree entry with this text; the focus goes back to the grid afterwards.
+    // Clicks the tree entry with this text and waits for a scan decoded for showing; the
+    // focus goes back to the grid afterwards.
     void clickScan(const QString &name);
     // Opens a folder entry of the tree by its keyboard (Right), as the indexer would.
     void expandScanFolder(const QString &name);

@@ -1,6 +1,7 @@
 #include "ScanTreeClicks.h"
 
 #include "viewer/ScanTree.h"
+#include "viewer/ScanViewer.h"
 
 #include <QTest>
 
@@ -25,6 +26,9 @@ void clickEntry(ScanTree &tree, const QString &name)
     if (!entry.isValid())
         QTest::qFail(qPrintable("no entry " + name), __FILE__, __LINE__);
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(entry).center());
+    // A scan not held is decoded off the window's thread: shown once it is decoded.
+    if (const ScanViewer *viewer = tree.window()->findChild<ScanViewer *>())
+        QTRY_VERIFY(!viewer->awaitsScan());
 }
 
 void clickExpandButton(ScanTree &tree, const QString &name)

@@ -11,6 +11,7 @@ namespace ScanTreeClicks {
 
 QModelIndex findEntry(const QAbstractItemModel *model, const QString &name,
                       const QModelIndex &parent = {});
+// Then waits until the scan clicked, if one is decoded for showing, is shown.
 void clickEntry(ScanTree &tree, const QString &name);
 // The expand button sits in the indentation column left of the entry.
 void clickExpandButton(ScanTree &tree, const QString &name);

@@ -261,7 +261,8 @@ private slots:
         window.run("Down");
         window.run(script);
         QCOMPARE(window.selectedScan(), selected == "<root>" ? root : selected);
-        QCOMPARE(int(window.form.viewer().scan().width()), scanWidth);
+        // A scan the prefetch has not reached yet is decoded off the window's thread.
+        QTRY_COMPARE(int(window.form.viewer().scan().width()), scanWidth);
         QCOMPARE(window.cursor(), cursor);
     }
 };

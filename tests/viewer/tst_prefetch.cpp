@@ -85,8 +85,9 @@ private slots:
         QCOMPARE(ScanImage::decodesOnThisThread(), decodedHere);
     }
 
-    // Keys faster than the decoding: each lands on its own scan and no more than three
-    // decoded scans ever exist; other files between scans are stepped over by the prefetch.
+    // Keys faster than the decoding: none waits for a decode, the last one's scan is shown,
+    // and no more than three decoded scans ever exist; other files between scans are stepped
+    // over by the prefetch.
     void switchingFasterThanDecoding()
     {
         IndexWindow window;
@@ -101,9 +102,11 @@ private slots:
         const ScanViewer &viewer = window.form.viewer();
         for (int step = 1; step <= 4; ++step) {
             window.run("Ctrl+Down");
-            QCOMPARE(viewer.scan().width(), quint32(600 + 10 * step));
             QVERIFY(ScanImage::decodedCount() <= 3);
         }
+        QTRY_VERIFY(!viewer.awaitsScan());
+        QCOMPARE(viewer.scan().width(), 640u);
+        QVERIFY(ScanImage::decodedCount() <= 3);
         QTRY_VERIFY(!viewer.scans().isBusy());
         QVERIFY(viewer.scans().holds(scanPath(folder, "5.jpg")));
         QVERIFY(viewer.scans().holds(scanPath(folder, "3.jpg")));

@@ -1,6 +1,9 @@
 #include "ScanFixtures.h"
 #include "viewer/ExifOrientation.h"
+#include "viewer/FreeImageFunctions.h"
+#include "viewer/FreeImageLibrary.h"
 #include "viewer/JpegStream.h"
+#include "viewer/ScanBuffers.h"
 #include "viewer/ScanImage.h"
 
 #include <QBuffer>
@@ -102,6 +105,59 @@ QByteArray tiffOfSize(const QImage &image, quint32 width, quint32 height)
     return withLittleEndian32(tiff, kTiffHeightOffset, height);
 }
 
+// The picture FreeImage's default JPEG decoding gives, 24-bit, top row first.
+QImage freeImageDecode(const QByteArray &jpeg)
+{
+    const FreeImageFunctions &freeImage = *FreeImageLibrary::instance().functions();
+    struct Reader {
+        QByteArray bytes;
+        qsizetype at = 0;
+    } reader{jpeg};
+    const auto read = [](void *buffer, unsigned size, unsigned count, fi_handle handle) {
+        auto *r = static_cast<Reader *>(handle);
+        const qsizetype n =
+            std::min<qsizetype>(qsizetype(size) * count, r->bytes.size() - r->at) / size * size;
+        std::memcpy(buffer, r->bytes.constData() + r->at, size_t(n));
+        r->at += n;
+        return unsigned(n / size);
+    };
+    const auto seek = [](fi_handle handle, long offset, int origin) {
+        auto *r = static_cast<Reader *>(handle);
+        r->at = (origin == SEEK_SET ? 0 : origin == SEEK_CUR ? r->at : r->bytes.size()) + offset;
+        return 0;
+    };
+    const auto tell = [](fi_handle handle) { return long(static_cast<Reader *>(handle)->at); };
+    FreeImageIO io{read, nullptr, seek, tell};
+    FIBITMAP *decoded = freeImage.LoadFromHandle(FIF_JPEG, &io, &reader, 0);
+    if (!decoded)
+        return {};
+    FIBITMAP *bitmap = freeImage.ConvertTo24Bits(decoded);
+    freeImage.Unload(decoded);
+    const int width = int(freeImage.GetWidth(bitmap));
+    const int height = int(freeImage.GetHeight(bitmap));
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        const uchar *row =
+            freeImage.GetBits(bitmap) + (height - 1 - y) * freeImage.GetPitch(bitmap);
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]));
+    }
+    freeImage.Unload(bitmap);
+    return image;
+}
+
+// Minor page faults of the calling thread so far.
+qint64 minorFaultsOfThisThread()
+{
+    QFile stat(QStringLiteral("/proc/thread-self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command name: state, ppid, pgrp, session, tty, tpgid, flags, minflt.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 7 ? fields[7].toLongLong() : -1;
+}
+
 } // namespace
 
 class TestScanImage : public QObject {
@@ -150,6 +206,128 @@ private slots:
                 QVERIFY2(isTileColour(got, at.x(), at.y()), qPrintable(got.name()));
             }
         }
+    }
+
+    // JPEG scans decode to the very pixels of FreeImage's default decoding, which showed them
+    // before: the fast DCT without smoothing of the colour planes, in blue-green-red order.
+    void decodesAsFreeImageDoes_data()
+    {
+        QTest::addColumn<QByteArray>("jpeg");
+        const QImage tiles = tiledScan(160, 96);
+        QImage photo(203, 117, QImage::Format_RGB32); // odd sides: partial blocks at the edges
+        QRandomGenerator random(29);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, qRgb(x + int(random.bounded(40)), y * 2, 255 - x));
+        QTest::newRow("tiles, best quality") << jpegBytes(tiles);
+        QTest::newRow("photograph, colour planes halved") << jpegBytes(photo, 75);
+        QTest::newRow("photograph, progressive") << jpegBytes(photo, 85, true);
+        QTest::newRow("greyscale") << jpegBytes(photo.convertToFormat(QImage::Format_Grayscale8));
+    }
+    void decodesAsFreeImageDoes()
+    {
+        QFETCH(QByteArray, jpeg);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("skan.jpg");
+        writeBytes(path, jpeg);
+        const QImage expected = freeImageDecode(jpeg);
+        QVERIFY(!expected.isNull());
+        ScanImage scan;
+        QVERIFY(scan.load(path));
+        QCOMPARE(QSize(int(scan.width()), int(scan.height())), expected.size());
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                if (pixelAt(scan, x, y).rgb() != expected.pixel(x, y))
+                    QFAIL(qPrintable(
+                        QStringLiteral("(%1, %2): %3, not %4")
+                            .arg(x)
+                            .arg(y)
+                            .arg(pixelAt(scan, x, y).name(), QColor(expected.pixel(x, y)).name())));
+    }
+
+    // A reduced frame is the scan at a half, quarter or eighth of its size, standing as the
+    // full one does: each of its pixels shows what the block of scan pixels under it shows.
+    void reducedFrameIsTheScanSmaller_data()
+    {
+        QTest::addColumn<int>("reduction");
+        QTest::addColumn<int>("orientation");
+        for (const int reduction : {1, 2, 3}) {
+            QTest::addRow("1/%d", 1 << reduction) << reduction << 1;
+            QTest::addRow("1/%d, on its side", 1 << reduction) << reduction << 6;
+        }
+    }
+    void reducedFrameIsTheScanSmaller()
+    {
+        QFETCH(int, reduction);
+        QFETCH(int, orientation);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("skan.jpg");
+        writeBytes(path, withExif(jpegBytes(tiledScan(320, 176)), orientation));
+        ScanImage full;
+        QVERIFY(full.load(path));
+        ScanImage reduced;
+        QVERIFY(reduced.loadReduced(path, reduction));
+        QCOMPARE(reduced.reduction(), reduction);
+        QCOMPARE(reduced.width(), full.width());
+        QCOMPARE(reduced.height(), full.height());
+        const int scale = 1 << reduction;
+        const ScanPlane plane = reduced.plane();
+        QCOMPARE(plane.width, int(full.width()) / scale);
+        QCOMPARE(plane.height, int(full.height()) / scale);
+        for (int y = 0; y < plane.height; ++y) {
+            for (int x = 0; x < plane.width; ++x) {
+                const QPoint under(x * scale + scale / 2, y * scale + scale / 2);
+                // Blocks never straddle tiles; pixels of a tile's edge blur in JPEG coding.
+                if (under.x() % kTile < 2 || under.x() % kTile >= kTile - 2 ||
+                    under.y() % kTile < 2 || under.y() % kTile >= kTile - 2)
+                    continue;
+                const uchar *p = plane.rows + y * plane.bytesPerLine + 3 * x;
+                const QColor got(p[2], p[1], p[0]);
+                const QColor want = pixelAt(full, under.x(), under.y());
+                QVERIFY2(std::abs(got.red() - want.red()) <= 6 &&
+                             std::abs(got.green() - want.green()) <= 6 &&
+                             std::abs(got.blue() - want.blue()) <= 6,
+                         qPrintable(QStringLiteral("(%1, %2): %3, not %4")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(got.name(), want.name())));
+            }
+        }
+        // Only a JPEG has a cheap reduced decode.
+        const QString png = dir.filePath("skan.png");
+        writeBytes(png, pngBytes(tiledScan(64, 48)));
+        QVERIFY(!reduced.loadReduced(png, reduction));
+        QVERIFY(reduced.isNull());
+        QVERIFY(full.load(png));
+    }
+
+    // A scan let go hands its memory, mapped in, to the next decode: decoding the next scan
+    // of the same size faults in next to none of its pages, where fresh memory would fault
+    // in every one. Only a few such buffers are kept.
+    void nextScanDecodesIntoMemoryAlreadyMapped()
+    {
+        QTemporaryDir dir;
+        const QString first = dir.filePath("a.jpg");
+        const QString second = dir.filePath("b.jpg");
+        writeJpeg(first, tiledScan(1600, 1200), 90);
+        writeJpeg(second, tiledScan(1600, 1200), 80);
+        ScanImage scan;
+        QVERIFY(scan.load(first));
+        const qint64 before = minorFaultsOfThisThread();
+        QVERIFY(before >= 0);
+        QVERIFY(scan.load(second));
+        const qint64 pages = 1600 * 1200 * 3 / 4096;
+        QVERIFY2(minorFaultsOfThisThread() - before < pages / 8,
+                 qPrintable(QString::number(minorFaultsOfThisThread() - before)));
+        QVERIFY(isTileColour(pixelAt(scan, 1599, 1199), 1599, 1199));
+
+        std::vector<ScanImage> many(4);
+        for (ScanImage &each : many)
+            QVERIFY(each.load(first));
+        many.clear();
+        scan.release();
+        QCOMPARE(ScanBuffer::keptCount(), ScanBuffer::kKept);
+        QVERIFY(ScanBuffer::keptBytes() < 3 * 1600 * 1200 * 3);
     }
 
     // A photograph taken with the camera on its side or upside down stands upright: the

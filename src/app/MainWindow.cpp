@@ -10,6 +10,7 @@
 #include "app/RowScanFollower.h"
 #include "app/SessionMemory.h"
 #include "app/SplitterSlot.h"
+#include "app/StartPageCommands.h"
 #include "app/TabStopCommands.h"
 #include "app/VerifyCommands.h"
 #include "app/WindowDrops.h"
@@ -27,6 +28,9 @@
 #include "find/FindCommands.h"
 #include "grid/IndexColumns.h"
 #include "grid/IndexGrid.h"
+#include "help/GuideKeys.h"
+
+#include "help/GuideSections.h"
 #include "viewer/ScanView.h"
 #include "viewer/ScanViewer.h"
 
@@ -81,8 +85,11 @@ MainWindow::MainWindow(Prompter &prompter, QWidget *parent)
     m_tabStops = new TabStopCommands(*m_grid, *m_lifecycle, m_configuration, m_prompter,
                                      *m_viewer->tree(), this);
     connect(m_tabStops, &TabStopCommands::message, this, toStatusBar);
+    m_guide = new GuideKeys(*this);
     buildMenus();
     connectSubsystems();
+    m_start = new StartPageCommands({*m_viewer->view(), *m_lifecycle, *m_recovery, *m_recent,
+                                     *m_viewer, m_prompter, defaultJournalFolder()});
     m_session = new SessionMemory(
         {*this, *m_viewer, *m_grid, *m_lifecycle, m_configuration, *m_fontSize, *m_recent});
     new WindowDrops(*this, *m_viewer, *m_lifecycle, m_prompter);
@@ -240,6 +247,9 @@ void MainWindow::buildMenus()
          [this] { m_settings->editConfiguration(); });
 
     QMenu *help = bar->addMenu(QStringLiteral("Pomoc"));
+    windowKey(help, QStringLiteral("Podręcznik"), "guide", Qt::Key_F1,
+              [this] { m_guide->openGuide(guideFirstSection()); });
+    help->addSeparator();
     item(help, QStringLiteral("Skróty klawiaturowe"), "shortcuts", [this] { showShortcuts(); });
     item(help, QStringLiteral("Wszystkie skróty"), "allShortcuts",
          [this] { showAllShortcuts(*menuBar(), m_prompter, this); });

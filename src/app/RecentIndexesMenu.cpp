@@ -43,6 +43,7 @@ void RecentIndexesMenu::keep(const QStringList &files)
                 [this, file] { runGuarded(m_prompter, [this, &file] { choose(file); }); });
     }
     m_menu.setEnabled(!m_files.isEmpty());
+    emit filesChanged(m_files);
 }
 
 void RecentIndexesMenu::choose(const QString &fileName)

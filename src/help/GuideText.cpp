@@ -36,6 +36,12 @@ QStringList guideKeys(const QString &markdown)
     return matches(markdown, pattern);
 }
 
+QStringList guideMessages(const QString &markdown)
+{
+    static const QRegularExpression pattern(QStringLiteral("‹([^›\\n]+)›"));
+    return matches(markdown, pattern);
+}
+
 QStringList guideHeadings(const QString &markdown)
 {
     static const QRegularExpression pattern(QStringLiteral("^#{1,6}\\s+(.+?)\\s*$"),

@@ -26,6 +26,7 @@
 #include "files/JournalFolder.h"
 #include "find/FindBar.h"
 #include "find/FindCommands.h"
+#include "grid/ColumnFit.h"
 #include "grid/IndexColumns.h"
 #include "grid/IndexGrid.h"
 #include "help/GuideKeys.h"
@@ -221,6 +222,8 @@ void MainWindow::buildMenus()
     typingKey(QStringLiteral("Spolszcz imię"), "polishGivenName", Qt::CTRL | Qt::Key_L,
               [this] { m_typing->latinNames().polishCurrentCell(); });
     m_tabStops->fillTypingMenu(*typing);
+    item(typing, QStringLiteral("Dopasuj szerokości kolumn"), "fitColumns",
+         [this] { FitColumnsToShownCells(*m_grid); });
     typing->addSeparator();
     m_fontSize->fillMenu(*typing, *this);
 
@@ -281,6 +284,9 @@ void MainWindow::connectSubsystems()
     connect(m_lifecycle, &IndexLifecycle::indexClosing, m_recovery, &IndexRecovery::indexClosing);
     m_lifecycle->setOpenGuard(
         [this](const QString &fileName) { return m_recovery->offerBeforeOpening(fileName); });
+    const auto fitColumns = [this](IndexKind kind) { FitColumnsForNewcomer(*m_grid, kind); };
+    connect(m_lifecycle, &IndexLifecycle::newIndexStarted, this, fitColumns);
+    connect(m_lifecycle, &IndexLifecycle::indexOpened, this, fitColumns);
     connect(m_lifecycle, &IndexLifecycle::newIndexStarted, m_checker, &IndexChecker::startIndex);
     connect(m_lifecycle, &IndexLifecycle::indexOpened, m_checker, &IndexChecker::startIndex);
     connect(m_viewer, &ScanViewer::scansFolderOpened, m_checker, &IndexChecker::setScansFolder);

@@ -70,7 +70,8 @@ private slots:
                 "-, Znajdź..., Znajdź następny, Znajdź poprzedni, Zamień..., Idź do "
                 "wiersza..., -, Zatwierdź wiersz, Następny niezweryfikowany",
                 "Wpisywanie: Powtórz komórkę z góry, Następna podpowiedź, Poprzednia "
-                "podpowiedź, Spolszcz imię, Dopasuj przystanki Tab, -, Większe litery "
+                "podpowiedź, Spolszcz imię, Dopasuj przystanki Tab, Dopasuj szerokości kolumn, -, "
+                "Większe litery "
                 "w tabeli, Mniejsze litery w tabeli, Zwykłe litery w tabeli",
                 "Skany: Otwórz folder ze zdjęciami, Widok skanu, Skan bieżącego "
                 "wiersza, Następne zdjęcie, Poprzednie zdjęcie",

@@ -53,36 +53,25 @@ void FitColumnsToShownCells(IndexGrid &grid)
 void FitColumnsToWidth(IndexGrid &grid, int available)
 {
     std::vector<int> columns;
-    std::vector<double> least; // the heading's width
     std::vector<double> wanted;
     for (int c = 0; c < grid.ColCount(); ++c) {
         if (!grid.isColumnVisible(c))
             continue;
         columns.push_back(c);
-        least.push_back(headingWidth(grid, c));
-        wanted.push_back(std::max(least.back(), grid.columnOwnWidth(c) * grid.widthScale()));
+        wanted.push_back(
+            std::max(double(headingWidth(grid, c)), grid.columnOwnWidth(c) * grid.widthScale()));
     }
     double total = 0;
     for (double width : wanted)
         total += width;
     if (columns.empty() || total <= 0)
         return;
+    // Wider all together, in proportion; never narrower than a heading and a usual entry,
+    // which a narrow window then scrolls to.
     if (total < available) {
-        // Wider all together, in proportion.
         const double factor = available / total;
         for (double &width : wanted)
             width = std::floor(width * factor);
-    } else {
-        // Narrower all together, down to the headings: the room above the headings shrinks.
-        double spare = 0;
-        double headings = 0;
-        for (size_t i = 0; i < wanted.size(); ++i) {
-            spare += wanted[i] - least[i];
-            headings += least[i];
-        }
-        const double keep = spare > 0 ? std::max(0.0, (available - headings) / spare) : 0.0;
-        for (size_t i = 0; i < wanted.size(); ++i)
-            wanted[i] = least[i] + std::floor((wanted[i] - least[i]) * keep);
     }
     for (size_t i = 0; i < columns.size(); ++i)
         setShownWidth(grid, columns[i], int(wanted[i]));

@@ -11,8 +11,8 @@ class IndexGrid;
 void FitColumnsToShownCells(IndexGrid &grid);
 
 // For an indexer with no widths of their own: each visible column at least as wide as its
-// heading and its usual width, then all of them widened or narrowed together to fill
-// `available` pixels, none narrower than its heading.
+// heading and its usual width, then all of them widened together to fill `available` pixels
+// when they leave room.
 void FitColumnsToWidth(IndexGrid &grid, int available);
 
 // A new or opened index of the kind, for an indexer who has no widths of the kind stored:

@@ -47,8 +47,10 @@ void collectMenu(const QMenu &menu, ProgramNames &names)
 
 QStringList sourceMessages()
 {
+    // A text literal, its pieces on several lines joined.
     static const QRegularExpression literal(
-        QStringLiteral("QStringLiteral\\(\"((?:[^\"\\\\]|\\\\.)*)\"\\)"));
+        QStringLiteral(R"re(QStringLiteral\(((?:\s*"(?:[^"\\]|\\.)*")+)\s*\))re"));
+    static const QRegularExpression piece(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
     static const QRegularExpression value(QStringLiteral("%\\d"));
     QStringList messages;
     QDirIterator files(QStringLiteral(WPISOWNIK_SOURCES), {QStringLiteral("*.cpp")}, QDir::Files,
@@ -58,8 +60,12 @@ QStringList sourceMessages()
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QString text = QString::fromUtf8(file.readAll());
-        for (const QRegularExpressionMatch &match : literal.globalMatch(text))
-            messages << match.captured(1).replace(value, QStringLiteral("…"));
+        for (const QRegularExpressionMatch &match : literal.globalMatch(text)) {
+            QString message;
+            for (const QRegularExpressionMatch &part : piece.globalMatch(match.captured(1)))
+                message += part.captured(1);
+            messages << message.replace(value, QStringLiteral("…"));
+        }
     }
     return messages;
 }
@@ -121,6 +127,19 @@ private slots:
             guide + QStringLiteral("\n«Zrób kawę» `Ctrl+Alt+Q` ‹Plik … jest za gruby.›\n");
         QCOMPARE(unknownNames(madeUp, program),
                  (QStringList{"«Zrób kawę»", "`Ctrl+Alt+Q`", "‹Plik … jest za gruby.›"}));
+    }
+
+    // Every picture the guide shows is shipped with it.
+    void picturesAreShipped()
+    {
+        static const QRegularExpression picture(QStringLiteral("!\\[[^\\]]*\\]\\(([^)]+)\\)"));
+        int pictures = 0;
+        for (const QRegularExpressionMatch &match : picture.globalMatch(guideMarkdown())) {
+            ++pictures;
+            const QString path = QLatin1String(kGuideFolder) + u'/' + match.captured(1);
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+        }
+        QVERIFY(pictures >= 3);
     }
 
     // Every section F1 can open is a heading of the guide.

@@ -6,6 +6,7 @@
 #include "support/TestSettings.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -114,7 +115,12 @@ private slots:
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::AltModifier);
         QTRY_COMPARE(prompter.questions.size(), 1);
-        QVERIFY(prompter.questions[0].text.startsWith("Nie ma już pliku"));
+        // What happened and what to do next.
+        QCOMPARE(prompter.questions[0].text,
+                 QStringLiteral("Nie ma już pliku %1.\rUsunięto go z listy ostatnio otwieranych. "
+                                "Jeśli plik przeniesiono, otwórz go z nowego miejsca przez "
+                                "„Otwórz indeks”.")
+                     .arg(QDir::toNativeSeparators(gone)));
         QTRY_COMPARE(recentButtons(window).size(), 1);
         QCOMPARE(loadRecentIndexes(), QStringList{kept});
         QVERIFY(pageOf(window)->isVisible());

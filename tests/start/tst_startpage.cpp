@@ -4,10 +4,14 @@
 #include "start/StartPage.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSettings.h"
+#include "viewer/ScanFixtures.h"
+#include "viewer/ScanTree.h"
+#include "viewer/ScanViewer.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -71,6 +75,30 @@ private slots:
         QCOMPARE(prompter.fileRequests[0].request.defaultSuffix, suffix);
         // Given up: still no index, the page stays.
         QVERIFY(pageOf(window)->isVisible());
+    }
+
+    // The scans folder chosen from the page is named under its button; a scan chosen in the
+    // tree takes the page away, for the scan to be seen.
+    void scanChosenShowsTheView()
+    {
+        TestSettings settings;
+        ScanFixtures::writeJpeg(settings.path() + "/s001.jpg", ScanFixtures::tiledScan(64, 48));
+        ScriptedPrompter prompter;
+        prompter.answerFile(settings.path());
+        MainWindow window(prompter);
+        showWindow(window);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        auto *folder = pageOf(window)->findChild<QLabel *>(QStringLiteral("scansFolder"));
+        QTRY_VERIFY(folder->isVisible());
+        QVERIFY(folder->text().endsWith(QDir::toNativeSeparators(settings.path())));
+        QVERIFY(pageOf(window)->isVisible());
+
+        ScanTree *tree = window.viewer().tree();
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Home);
+        QTest::keyClick(tree, Qt::Key_Down);
+        QTRY_VERIFY(!pageOf(window)->isVisible());
+        QVERIFY(prompter.allConsumed());
     }
 
     // The recent indexes with their kind, folder and last save; one no longer there is

@@ -10,6 +10,7 @@
 #include "app/RowScanFollower.h"
 #include "app/SessionMemory.h"
 #include "app/SplitterSlot.h"
+#include "app/StartPageCommands.h"
 #include "app/TabStopCommands.h"
 #include "app/VerifyCommands.h"
 #include "app/WindowDrops.h"
@@ -25,8 +26,12 @@
 #include "files/JournalFolder.h"
 #include "find/FindBar.h"
 #include "find/FindCommands.h"
+#include "grid/ColumnFit.h"
 #include "grid/IndexColumns.h"
 #include "grid/IndexGrid.h"
+#include "help/GuideKeys.h"
+
+#include "help/GuideSections.h"
 #include "viewer/ScanView.h"
 #include "viewer/ScanViewer.h"
 
@@ -81,8 +86,11 @@ MainWindow::MainWindow(Prompter &prompter, QWidget *parent)
     m_tabStops = new TabStopCommands(*m_grid, *m_lifecycle, m_configuration, m_prompter,
                                      *m_viewer->tree(), this);
     connect(m_tabStops, &TabStopCommands::message, this, toStatusBar);
+    m_guide = new GuideKeys(*this);
     buildMenus();
     connectSubsystems();
+    m_start = new StartPageCommands({*m_viewer->view(), *m_lifecycle, *m_recovery, *m_recent,
+                                     *m_viewer, m_prompter, defaultJournalFolder()});
     m_session = new SessionMemory(
         {*this, *m_viewer, *m_grid, *m_lifecycle, m_configuration, *m_fontSize, *m_recent});
     new WindowDrops(*this, *m_viewer, *m_lifecycle, m_prompter);
@@ -214,6 +222,8 @@ void MainWindow::buildMenus()
     typingKey(QStringLiteral("Spolszcz imię"), "polishGivenName", Qt::CTRL | Qt::Key_L,
               [this] { m_typing->latinNames().polishCurrentCell(); });
     m_tabStops->fillTypingMenu(*typing);
+    item(typing, QStringLiteral("Dopasuj szerokości kolumn"), "fitColumns",
+         [this] { FitColumnsToShownCells(*m_grid); });
     typing->addSeparator();
     m_fontSize->fillMenu(*typing, *this);
 
@@ -240,6 +250,9 @@ void MainWindow::buildMenus()
          [this] { m_settings->editConfiguration(); });
 
     QMenu *help = bar->addMenu(QStringLiteral("Pomoc"));
+    windowKey(help, QStringLiteral("Podręcznik"), "guide", Qt::Key_F1,
+              [this] { m_guide->openGuide(guideFirstSection()); });
+    help->addSeparator();
     item(help, QStringLiteral("Skróty klawiaturowe"), "shortcuts", [this] { showShortcuts(); });
     item(help, QStringLiteral("Wszystkie skróty"), "allShortcuts",
          [this] { showAllShortcuts(*menuBar(), m_prompter, this); });
@@ -271,6 +284,9 @@ void MainWindow::connectSubsystems()
     connect(m_lifecycle, &IndexLifecycle::indexClosing, m_recovery, &IndexRecovery::indexClosing);
     m_lifecycle->setOpenGuard(
         [this](const QString &fileName) { return m_recovery->offerBeforeOpening(fileName); });
+    const auto fitColumns = [this](IndexKind kind) { FitColumnsForNewcomer(*m_grid, kind); };
+    connect(m_lifecycle, &IndexLifecycle::newIndexStarted, this, fitColumns);
+    connect(m_lifecycle, &IndexLifecycle::indexOpened, this, fitColumns);
     connect(m_lifecycle, &IndexLifecycle::newIndexStarted, m_checker, &IndexChecker::startIndex);
     connect(m_lifecycle, &IndexLifecycle::indexOpened, m_checker, &IndexChecker::startIndex);
     connect(m_viewer, &ScanViewer::scansFolderOpened, m_checker, &IndexChecker::setScansFolder);

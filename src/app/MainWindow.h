@@ -8,6 +8,7 @@
 class CompareCommands;
 class EditCommands;
 class GatherCommands;
+class GuideKeys;
 class GridFontSize;
 class IndexChecker;
 class FindCommands;
@@ -21,6 +22,7 @@ class RowScanFollower;
 class ScanViewer;
 class SessionMemory;
 class SettingsCommands;
+class StartPageCommands;
 class TabStopCommands;
 class TypingRules;
 class VerifyCommands;
@@ -54,6 +56,8 @@ public:
     RowScanFollower &scanFollower() const { return *m_scanFollower; }
     GatherCommands &gather() const { return *m_gather; }
     CompareCommands &compare() const { return *m_compare; }
+    GuideKeys &guide() const { return *m_guide; }
+    StartPageCommands &start() const { return *m_start; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -89,4 +93,6 @@ private:
     GatherCommands *m_gather = nullptr;
     CompareCommands *m_compare = nullptr;
     TabStopCommands *m_tabStops = nullptr;
+    GuideKeys *m_guide = nullptr;
+    StartPageCommands *m_start = nullptr;
 };

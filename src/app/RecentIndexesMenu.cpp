@@ -43,6 +43,7 @@ void RecentIndexesMenu::keep(const QStringList &files)
                 [this, file] { runGuarded(m_prompter, [this, &file] { choose(file); }); });
     }
     m_menu.setEnabled(!m_files.isEmpty());
+    emit filesChanged(m_files);
 }
 
 void RecentIndexesMenu::choose(const QString &fileName)
@@ -54,7 +55,8 @@ void RecentIndexesMenu::choose(const QString &fileName)
     keep(withoutIndex(m_files, fileName));
     m_prompter.ask(QStringLiteral("Ostatnio otwierane"),
                    QStringLiteral("Nie ma już pliku %1.\rUsunięto go z listy ostatnio "
-                                  "otwieranych.")
+                                  "otwieranych. Jeśli plik przeniesiono, otwórz go z nowego "
+                                  "miejsca przez „Otwórz indeks”.")
                        .arg(QDir::toNativeSeparators(fileName)),
                    Prompter::Buttons::Ok, Prompter::Button::Ok);
 }

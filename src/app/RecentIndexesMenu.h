@@ -18,9 +18,13 @@ public:
     const QStringList &files() const { return m_files; }
     // The index the indexer is now working on goes to the front.
     void add(const QString &fileName);
+    // Opens the index, or says it is gone and takes it off the list.
+    void choose(const QString &fileName);
+
+signals:
+    void filesChanged(const QStringList &files);
 
 private:
-    void choose(const QString &fileName);
     void keep(const QStringList &files);
 
     QMenu &m_menu;

@@ -16,6 +16,7 @@ target_sources(wpisownik_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/RecentIndexesMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SessionMemory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SplitterSlot.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StartPageCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StartupProbe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SummaryWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TabStopCommands.cpp

@@ -2,6 +2,7 @@
 target_sources(wpisownik_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CellEditor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CellTextPainter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ColumnFit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GridColumns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IndexGrid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IndexGridEditing.cpp

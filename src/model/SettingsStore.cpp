@@ -154,6 +154,18 @@ void storeColumnWidths(IndexKind kind, const std::vector<std::pair<int, int>> &t
     }
 }
 
+bool hasStoredColumnWidths(IndexKind kind)
+{
+    if (kind == IndexKind::None)
+        return false;
+    QSettings settings(kOrganisation, kApplication);
+    settings.beginGroup(columnsGroup(kind));
+    for (const t_column &definition : Catalogue::table(kind))
+        if (settings.contains(valueName(definition, "_width")))
+            return true;
+    return false;
+}
+
 void storeColumnSettings(IndexKind kind)
 {
     if (kind == IndexKind::None)

@@ -33,6 +33,9 @@ StoredConfiguration loadAllSettings();
 // Tags that name no definition of the kind are skipped.
 void storeColumnWidths(IndexKind kind, const std::vector<std::pair<int, int>> &tagAndWidth);
 
+// Whether any width of the kind's columns was ever stored, by the user or a closed index.
+bool hasStoredColumnWidths(IndexKind kind);
+
 // Writes key + "_visible", key + "_position" and key + "_tabstop" of every definition of the
 // kind.
 void storeColumnSettings(IndexKind kind);

@@ -8,15 +8,19 @@
 #include "viewer/Viewport.h"
 
 #include <QBoxLayout>
+#include <QIcon>
 #include <QToolButton>
 
 namespace {
 
-QToolButton *zoomButton(QWidget *strip, const QString &text, const char *name)
+QToolButton *zoomButton(QWidget *strip, const QString &text, const char *name, const QString &icon,
+                        const QString &toolTip)
 {
     auto *button = new QToolButton(strip);
     button->setObjectName(QLatin1String(name));
     button->setText(text);
+    button->setIcon(QIcon(icon));
+    button->setToolTip(toolTip);
     button->setFixedSize(32, 32);
     // Clicking the zoom must leave the keyboard where the indexer types.
     button->setFocusPolicy(Qt::NoFocus);
@@ -76,8 +80,12 @@ void ScanViewer::buildPanel(QWidget *parentWidget)
     strip->setSpacing(8);
     strip->addStretch();
     strip->addLayout(buildFitButtons(buttons));
-    m_zoomIn = zoomButton(buttons, QStringLiteral("+"), "zoomIn");
-    m_zoomOut = zoomButton(buttons, QStringLiteral("-"), "zoomOut");
+    m_zoomIn =
+        zoomButton(buttons, QStringLiteral("+"), "zoomIn", QStringLiteral(":/icons/zoom-in.svg"),
+                   QStringLiteral("Powiększ (Alt + plus)"));
+    m_zoomOut =
+        zoomButton(buttons, QStringLiteral("-"), "zoomOut", QStringLiteral(":/icons/zoom-out.svg"),
+                   QStringLiteral("Pomniejsz (Alt + minus)"));
     strip->addWidget(m_zoomIn);
     strip->addWidget(m_zoomOut);
     column->addWidget(buttons);
@@ -205,6 +213,8 @@ void ScanViewer::ClampPan()
         m_zoomFactor = *fitted;
     Viewport::clampPan(m_panX, m_panY, m_zoomFactor, quint32(image.width()),
                        quint32(image.height()), m_view->size());
+    if (m_fit != Viewport::Fit::None)
+        Viewport::centreFitted(m_panX, m_panY, m_zoomFactor, image, m_view->size());
 }
 
 void ScanViewer::DrawView()

@@ -7,10 +7,12 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QIcon>
 #include <QPainter>
 #include <QToolButton>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -20,12 +22,14 @@ constexpr double kNotchShare = 1.0 / 8.0;
 // Each key press moves a slider this far.
 constexpr int kAdjustmentStep = 10;
 
-QToolButton *fitButton(QWidget *strip, const QString &text, ViewerCommand command)
+QToolButton *fitButton(QWidget *strip, const QString &text, const QString &icon,
+                       ViewerCommand command)
 {
     const ViewerKey &key = viewerKey(command);
     auto *button = new QToolButton(strip);
     button->setObjectName(QLatin1String(key.objectName) + QLatin1String("Button"));
     button->setText(text);
+    button->setIcon(QIcon(icon));
     button->setToolTip(QString::fromUtf8(key.name) + QStringLiteral(" (") +
                        QKeySequence(key.keys).toString(QKeySequence::NativeText) +
                        QLatin1Char(')'));
@@ -47,12 +51,13 @@ QHBoxLayout *ScanViewer::buildFitButtons(QWidget *strip)
 {
     auto *row = new QHBoxLayout;
     row->setSpacing(2);
-    const std::pair<QString, ViewerCommand> buttons[] = {
-        {QStringLiteral("▯"), ViewerCommand::FitPage},
-        {QStringLiteral("↔"), ViewerCommand::FitWidth},
-        {QStringLiteral("1:1"), ViewerCommand::ActualSize}};
-    for (const auto &[text, command] : buttons) {
-        QToolButton *button = fitButton(strip, text, command);
+    const std::tuple<QString, QString, ViewerCommand> buttons[] = {
+        {QStringLiteral("▯"), QStringLiteral(":/icons/fit-page.svg"), ViewerCommand::FitPage},
+        {QStringLiteral("↔"), QStringLiteral(":/icons/fit-width.svg"), ViewerCommand::FitWidth},
+        {QStringLiteral("1:1"), QStringLiteral(":/icons/actual-size.svg"),
+         ViewerCommand::ActualSize}};
+    for (const auto &[text, icon, command] : buttons) {
+        QToolButton *button = fitButton(strip, text, icon, command);
         connect(button, &QToolButton::clicked, this, [this, command] { runCommand(command); });
         connect(button, &QToolButton::pressed, this, &ScanViewer::focuslessPress);
         row->addWidget(button);

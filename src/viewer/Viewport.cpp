@@ -80,6 +80,17 @@ void clampPan(double &panX, double &panY, double zoom, quint32 imageWidth, quint
         panX = double(imageWidth) - footprintWidth;
 }
 
+void centreFitted(double &panX, double &panY, double zoom, QSize image, QSize view)
+{
+    const auto centre = [zoom](double &pan, int imageLength, int viewLength) {
+        const double spare = viewLength * zoom - imageLength;
+        if (spare >= 1.0)
+            pan = -spare / 2.0;
+    };
+    centre(panX, image.width(), view.width());
+    centre(panY, image.height(), view.height());
+}
+
 QRect sourceRect(double panX, double panY, double zoom, QSize view)
 {
     return QRect(int(std::trunc(panX)), int(std::trunc(panY)), int(std::trunc(view.width() * zoom)),

@@ -42,6 +42,11 @@ QSize turnedSize(QSize image, int quarterTurns);
 void clampPan(double &panX, double &panY, double zoom, quint32 imageWidth, quint32 imageHeight,
               QSize view);
 
+// A fitted image: along each axis where the view's footprint is a pixel or more larger than
+// the image, the pan that puts the image in the middle of the view (negative, half the spare
+// room). The other axis keeps its pan.
+void centreFitted(double &panX, double &panY, double zoom, QSize image, QSize view);
+
 // The rectangle of image pixels the view shows, each value truncated toward zero. It may
 // reach past the image. The pan must have been clamped.
 QRect sourceRect(double panX, double panY, double zoom, QSize view);

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "grid/IndexGrid.h"
+#include "start/StartPage.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSettings.h"
 #include "viewer/ScanView.h"
@@ -42,7 +43,11 @@ private slots:
         QCOMPARE(form.windowTitle(), "KRQ Wpisownik v1.01");
         QCOMPARE(form.size(), QSize(711, 508));
         QVERIFY(!form.viewer().panel()->isVisible());
+        // The start page over the scan view until there is something to show.
         QVERIFY(form.viewer().view()->isVisible());
+        const auto *page = form.findChild<StartPage *>(QStringLiteral("startPage"));
+        QVERIFY(page->isVisible());
+        QCOMPARE(page->geometry(), form.viewer().view()->rect());
 
         QStringList menus;
         for (QAction *menu : form.menuBar()->actions()) {
@@ -51,27 +56,29 @@ private slots:
                 items << (item->isSeparator() ? QStringLiteral("-") : item->text());
             menus << menu->text() + ": " + items.join(", ");
         }
-        QCOMPARE(menus,
-                 (QStringList{
-                     "Indeksy: Nowy indeks urodzeń, Nowy indeks małżeństw, Nowy indeks "
-                     "zgonów, -, Odzyskaj zmiany..., Otwórz indeks, Zapisz indeks, Zapisz indeks "
-                     "jako..., "
-                     "Ostatnio otwierane, -, "
-                     "Sprawdź indeks, Następny problem, Poprzedni problem, -, Dołącz "
-                     "indeks..., Podsumowanie, Porównaj z indeksem..., Porównanie",
-                     "Edycja: Cofnij, Ponów, -, Wstaw wiersz, Usuń wiersze, Przenumeruj "
-                     "L.p., -, Wytnij, Kopiuj, Wklej, Wyczyść komórki, Zaznacz wszystko, "
-                     "-, Znajdź..., Znajdź następny, Znajdź poprzedni, Zamień..., Idź do "
-                     "wiersza..., -, Zatwierdź wiersz, Następny niezweryfikowany",
-                     "Wpisywanie: Powtórz komórkę z góry, Następna podpowiedź, Poprzednia "
-                     "podpowiedź, Spolszcz imię, Dopasuj przystanki Tab, -, Większe litery "
-                     "w tabeli, Mniejsze litery w tabeli, Zwykłe litery w tabeli",
-                     "Skany: Otwórz folder ze zdjęciami, Widok skanu, Skan bieżącego "
-                     "wiersza, Następne zdjęcie, Poprzednie zdjęcie",
-                     "Ustawienia: Indeksy urodzeń, Indeksy małżeństw, Indeksy zgonów, -, "
-                     "Konfiguracja",
-                     "Pomoc: Skróty klawiaturowe, Wszystkie skróty, -, O programie...",
-                 }));
+        QCOMPARE(
+            menus,
+            (QStringList{
+                "Indeksy: Nowy indeks urodzeń, Nowy indeks małżeństw, Nowy indeks "
+                "zgonów, -, Odzyskaj zmiany..., Otwórz indeks, Zapisz indeks, Zapisz indeks "
+                "jako..., "
+                "Ostatnio otwierane, -, "
+                "Sprawdź indeks, Następny problem, Poprzedni problem, -, Dołącz "
+                "indeks..., Podsumowanie, Porównaj z indeksem..., Porównanie",
+                "Edycja: Cofnij, Ponów, -, Wstaw wiersz, Usuń wiersze, Przenumeruj "
+                "L.p., -, Wytnij, Kopiuj, Wklej, Wyczyść komórki, Zaznacz wszystko, "
+                "-, Znajdź..., Znajdź następny, Znajdź poprzedni, Zamień..., Idź do "
+                "wiersza..., -, Zatwierdź wiersz, Następny niezweryfikowany",
+                "Wpisywanie: Powtórz komórkę z góry, Następna podpowiedź, Poprzednia "
+                "podpowiedź, Spolszcz imię, Dopasuj przystanki Tab, Dopasuj szerokości kolumn, -, "
+                "Większe litery "
+                "w tabeli, Mniejsze litery w tabeli, Zwykłe litery w tabeli",
+                "Skany: Otwórz folder ze zdjęciami, Widok skanu, Skan bieżącego "
+                "wiersza, Następne zdjęcie, Poprzednie zdjęcie",
+                "Ustawienia: Indeksy urodzeń, Indeksy małżeństw, Indeksy zgonów, -, "
+                "Konfiguracja",
+                "Pomoc: Podręcznik, -, Skróty klawiaturowe, Wszystkie skróty, -, O programie...",
+            }));
         QCOMPARE(form.findChild<QAction *>(QStringLiteral("saveIndex"))->shortcut(),
                  QKeySequence(Qt::CTRL | Qt::Key_S));
         QVERIFY(form.findChild<QAction *>(QStringLiteral("saveIndex"))->isEnabled());

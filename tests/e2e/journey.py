@@ -77,6 +77,7 @@ class Journey:
         self.hands = None
         self.main = None
         self.shots = 0
+        self.guide_pictures = None  # where the guide's pictures go, when asked for
 
     # --- Plumbing ---
 
@@ -123,10 +124,13 @@ class Journey:
             raise StepFailed(f"the program ended with code {self.process.returncode}")
         self.process = None
 
-    def shot(self, name):
+    def shot(self, name, guide=None):
+        """A screenshot into the artefacts; one the guide shows goes to its pictures too."""
         self.shots += 1
         path = os.path.join(self.artefacts, f"{self.shots:02d}-{name}.png")
         self.hands.screenshot(self.main, path)
+        if guide and self.guide_pictures:
+            shutil.copyfile(path, os.path.join(self.guide_pictures, f"{guide}.png"))
         return path
 
     def keys(self, script):
@@ -212,6 +216,7 @@ class Journey:
             self.start("first")
             if self.settings().get("General"):
                 raise StepFailed("the settings were not fresh")
+            self.shot("start-page", guide="strona-startowa")
 
         with self.step("Konfiguracja: the indexer's ID and both fill options"):
             self.open_menu(to_the_right=4)  # past "Edycja", "Wpisywanie" and "Skany"
@@ -235,7 +240,7 @@ class Journey:
             self.first_scan = self.wait_view(
                 "the first scan in colour",
                 lambda p: not Picture.is_grey(p) and Picture.distinct_colours(p) > 1000)
-            self.shot("first-scan")
+            self.shot("first-scan", guide="skan")
 
         with self.step("Nowy indeks urodzeń"):
             self.open_menu()
@@ -280,7 +285,7 @@ class Journey:
             self.wait_file(self.index, SAVED)
             if os.path.exists(self.index + ".kopia"):
                 raise StepFailed("the first save of a new index made a backup")
-            self.shot("typed")
+            self.shot("typed", guide="wpisane")
 
         with self.step("one more cell, then close the window answering Yes"):
             self.keys("Kowalska<Return>")  # over the filled "nazwisko (wsp)"
@@ -403,6 +408,7 @@ def main(journey_class=Journey, description=__doc__):
     parser = argparse.ArgumentParser(description=description.split("\n\n")[0])
     parser.add_argument("--app", required=True, help="the built wpisownik program")
     parser.add_argument("--artefacts", required=True, help="folder for screenshots and logs")
+    parser.add_argument("--guide-pictures", help="folder for the screenshots the guide shows")
     args = parser.parse_args()
     for tool in ("Xvfb", "xdotool", "import", "xclip"):
         if not shutil.which(tool):
@@ -411,6 +417,9 @@ def main(journey_class=Journey, description=__doc__):
     shutil.rmtree(args.artefacts, ignore_errors=True)
     os.makedirs(args.artefacts)
     journey = journey_class(os.path.abspath(args.app), args.artefacts)
+    if args.guide_pictures:
+        os.makedirs(args.guide_pictures, exist_ok=True)
+        journey.guide_pictures = os.path.abspath(args.guide_pictures)
     failed = True
     try:
         journey.run()

@@ -96,6 +96,14 @@ QByteArray named(QColor colour)
         .toUtf8();
 }
 
+// Where a fitted page of `page` pixels is drawn: in the middle of the view.
+QRect fittedPage(QSize view, QSize page, double zoom)
+{
+    const QSize shown(int(page.width() / zoom), int(page.height() / zoom));
+    return QRect(QPoint((view.width() - shown.width()) / 2, (view.height() - shown.height()) / 2),
+                 shown);
+}
+
 } // namespace
 
 class TestReadingAids : public QObject {
@@ -126,17 +134,15 @@ private slots:
         reader.gridKey(Qt::Key_0);
         QCOMPARE(reader.viewer.fit(), Viewport::Fit::Page);
 
-        const QColor last =
-            reader.shown(QPoint(reader.view->width() - 2, reader.view->height() - 2));
         const double zoom = reader.viewer.zoomFactor();
         const QSize view = reader.view->size();
         QVERIFY(view.width() * zoom >= scan.width() && view.height() * zoom >= scan.height());
-        // One side fills the view, and the page sits against its right and bottom edges.
+        // One side fills the view, and the page sits in the middle of the other.
         QVERIFY(std::trunc(view.width() * zoom) == scan.width() ||
                 std::trunc(view.height() * zoom) == scan.height());
-        const QPoint topLeft(view.width() - int(scan.width() / zoom),
-                             view.height() - int(scan.height() / zoom));
-        const QColor first = reader.shown(topLeft + QPoint(1, 1));
+        const QRect page = fittedPage(view, scan, zoom);
+        const QColor first = reader.shown(page.topLeft() + QPoint(1, 1));
+        const QColor last = reader.shown(page.bottomRight() - QPoint(1, 1));
         QVERIFY2(near(first, kRed), named(first));
         QVERIFY2(near(last, kBlue), named(last));
     }
@@ -348,10 +354,10 @@ private slots:
         reader.gridKey(Qt::Key_0);
         const double zoom = reader.viewer.zoomFactor();
         QCOMPARE(zoom, *Viewport::fitZoom(Viewport::Fit::Page, QSize(400, 1000), view));
-        const QPoint topLeft(view.width() - int(400 / zoom), view.height() - int(1000 / zoom));
-        QVERIFY(near(reader.shown(QPoint(view.width() - 2, topLeft.y() + 1)), kRed));
-        QVERIFY(near(reader.shown(QPoint(topLeft.x() + 1, view.height() - 2)), kBlue));
-        QVERIFY(near(reader.shown(topLeft + QPoint(1, 1)), kPaper));
+        const QRect page = fittedPage(view, QSize(400, 1000), zoom);
+        QVERIFY(near(reader.shown(QPoint(page.right() - 1, page.top() + 1)), kRed));
+        QVERIFY(near(reader.shown(QPoint(page.left() + 1, page.bottom() - 1)), kBlue));
+        QVERIFY(near(reader.shown(page.topLeft() + QPoint(1, 1)), kPaper));
 
         // Kept per scan.
         reader.gridKey(Qt::Key_Down, Qt::ControlModifier);
@@ -382,9 +388,9 @@ private slots:
         reader.gridKey(Qt::Key_0);
         const QSize view = reader.view->size();
         double zoom = reader.viewer.zoomFactor();
-        QPoint topLeft(view.width() - int(400 / zoom), view.height() - int(1000 / zoom));
-        QVERIFY(near(reader.shown(QPoint(view.width() - 2, topLeft.y() + 1)), kRed));
-        QVERIFY(near(reader.shown(QPoint(topLeft.x() + 1, view.height() - 2)), kBlue));
+        QRect page = fittedPage(view, QSize(400, 1000), zoom);
+        QVERIFY(near(reader.shown(QPoint(page.right() - 1, page.top() + 1)), kRed));
+        QVERIFY(near(reader.shown(QPoint(page.left() + 1, page.bottom() - 1)), kBlue));
         // The averaged copies are of the upright picture.
         QTRY_VERIFY(reader.viewer.scan().averagedCopies() != nullptr);
         QCOMPARE(reader.viewer.scan().averagedCopies()->copy(1).width, 200);
@@ -394,9 +400,9 @@ private slots:
         reader.gridKey(Qt::Key_BracketRight);
         QCOMPARE(reader.viewer.quarterTurns(), 1);
         zoom = reader.viewer.zoomFactor();
-        topLeft = QPoint(view.width() - int(1000 / zoom), view.height() - int(400 / zoom));
-        QVERIFY(near(reader.shown(QPoint(view.width() - 2, view.height() - 2)), kRed));
-        QVERIFY(near(reader.shown(topLeft + QPoint(1, 1)), kBlue));
+        page = fittedPage(view, QSize(1000, 400), zoom);
+        QVERIFY(near(reader.shown(page.bottomRight() - QPoint(1, 1)), kRed));
+        QVERIFY(near(reader.shown(page.topLeft() + QPoint(1, 1)), kBlue));
     }
 
     void rulerMovesLineByLineAndStaysWithItsScan()

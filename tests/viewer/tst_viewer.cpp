@@ -133,6 +133,16 @@ private slots:
                  QRect(0, fixes->y() - 50, 170, 50));
         QCOMPARE(form.viewer().zoomInButton()->text(), "+");
         QCOMPARE(form.viewer().zoomOutButton()->text(), "-");
+        // Each button drawn from the shipped vector icons, sharp at any size, and naming its
+        // key.
+        const char *buttons[] = {"fitPageButton", "fitWidthButton", "actualSizeButton", "zoomIn",
+                                 "zoomOut"};
+        for (const char *name : buttons) {
+            const auto *button = form.findChild<QToolButton *>(QLatin1String(name));
+            QVERIFY2(button && !button->icon().isNull(), name);
+            QCOMPARE(button->icon().pixmap(QSize(96, 96)).size(), QSize(96, 96));
+            QVERIFY2(button->toolTip().contains("Alt"), name);
+        }
         QCOMPARE(form.viewer().zoomInButton()->geometry(), QRect(87, 7, 32, 32));
         QCOMPARE(form.viewer().zoomOutButton()->geometry(), QRect(127, 7, 32, 32));
         QTRY_COMPARE(form.viewer().view()->x(), 175);

@@ -166,6 +166,33 @@ private slots:
         QCOMPARE(panY, clampedY);
     }
 
+    void centreFitted_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<double>("centredX");
+        QTest::addColumn<double>("centredY");
+        const QSize view(536, 247);
+        // A tall page fitted: its width has room to spare, its height fills the view.
+        QTest::newRow("tall page") << 4.0 << QSize(1000, 988) << -572.0 << -7.0;
+        QTest::newRow("wide page") << 2.0 << QSize(1072, 300) << -7.0 << -97.0;
+        QTest::newRow("less than a pixel spare keeps the pan")
+            << 1.001 << QSize(536, 247) << -7.0 << -7.0;
+        QTest::newRow("larger image keeps the pan") << 1.0 << QSize(4000, 3000) << -7.0 << -7.0;
+    }
+    void centreFitted()
+    {
+        QFETCH(double, zoom);
+        QFETCH(QSize, image);
+        QFETCH(double, centredX);
+        QFETCH(double, centredY);
+        double panX = -7.0;
+        double panY = -7.0;
+        Viewport::centreFitted(panX, panY, zoom, image, QSize(536, 247));
+        QCOMPARE(panX, centredX);
+        QCOMPARE(panY, centredY);
+    }
+
     void sourceRect_data()
     {
         QTest::addColumn<double>("panX");

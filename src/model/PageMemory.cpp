@@ -1,11 +1,6 @@
 #include "model/PageMemory.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23 // Linux 5.14, newer than some C libraries' headers
-#endif
+#include "platform/SystemMemory.h"
 
 #include <algorithm>
 #include <new>
@@ -19,12 +14,6 @@ size_t roundUp(size_t bytes, size_t unit)
     return (bytes + unit - 1) / unit * unit;
 }
 
-size_t pageSize()
-{
-    static const size_t size = size_t(sysconf(_SC_PAGESIZE));
-    return size;
-}
-
 } // namespace
 
 namespace PageMemory {
@@ -32,7 +21,7 @@ namespace PageMemory {
 size_t mappedSize(size_t bytes)
 {
     // Whole huge pages let the kernel place the mapping on a huge page boundary.
-    return roundUp(bytes, bytes >= kHugePage ? kHugePage : pageSize());
+    return roundUp(bytes, bytes >= kHugePage ? kHugePage : platform::pageSize());
 }
 
 void *map(size_t bytes)
@@ -40,8 +29,8 @@ void *map(size_t bytes)
     if (bytes == 0)
         return nullptr;
     const size_t size = mappedSize(bytes);
-    void *mapping = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapping == MAP_FAILED)
+    void *mapping = platform::mapPages(size);
+    if (!mapping)
         throw std::bad_alloc();
     adviseHugePages(mapping, size);
     populate(mapping, size);
@@ -60,8 +49,8 @@ void *remap(void *mapping, size_t oldBytes, size_t newBytes)
     const size_t newSize = mappedSize(newBytes);
     if (newSize == oldSize)
         return mapping;
-    void *moved = mremap(mapping, oldSize, newSize, MREMAP_MAYMOVE);
-    if (moved == MAP_FAILED)
+    void *moved = platform::remapPages(mapping, oldSize, newSize);
+    if (!moved)
         throw std::bad_alloc();
     if (newSize > oldSize) {
         adviseHugePages(moved, newSize);
@@ -73,29 +62,24 @@ void *remap(void *mapping, size_t oldBytes, size_t newBytes)
 void unmap(void *mapping, size_t bytes)
 {
     if (mapping)
-        munmap(mapping, mappedSize(bytes));
+        platform::unmapPages(mapping, mappedSize(bytes));
 }
 
 void adviseHugePages(void *begin, size_t bytes)
 {
-#ifdef MADV_HUGEPAGE
     const auto first = roundUp(reinterpret_cast<uintptr_t>(begin), kHugePage);
     const auto end = (reinterpret_cast<uintptr_t>(begin) + bytes) / kHugePage * kHugePage;
     if (first < end)
-        madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(begin);
-    Q_UNUSED(bytes);
-#endif
+        platform::preferLargePages(reinterpret_cast<void *>(first), end - first);
 }
 
 void populate(void *begin, size_t bytes)
 {
-    const uintptr_t first = reinterpret_cast<uintptr_t>(begin) / pageSize() * pageSize();
-    const uintptr_t end = roundUp(reinterpret_cast<uintptr_t>(begin) + bytes, pageSize());
-    // Without it (kernels before 5.14) the pages are mapped as they are touched.
+    const uintptr_t first =
+        reinterpret_cast<uintptr_t>(begin) / platform::pageSize() * platform::pageSize();
+    const uintptr_t end = roundUp(reinterpret_cast<uintptr_t>(begin) + bytes, platform::pageSize());
     if (first < end)
-        madvise(reinterpret_cast<void *>(first), end - first, MADV_POPULATE_WRITE);
+        platform::populatePages(reinterpret_cast<void *>(first), end - first);
 }
 
 QByteArray uninitializedBytes(qsizetype size, qsizetype spare)

@@ -1,9 +1,9 @@
 #include "viewer/ScanCache.h"
 
-#include <QFile>
+#include "model/SystemPath.h"
+#include "platform/SystemFiles.h"
 
 #include <algorithm>
-#include <sys/stat.h>
 
 ScanImage ScanCache::decodeFile(const QString &path)
 {
@@ -30,14 +30,11 @@ ScanCache::~ScanCache()
 
 ScanCache::FileStamp ScanCache::stampOf(const QString &path)
 {
-    struct stat info;
-    if (stat(QFile::encodeName(path).constData(), &info) != 0)
+    const platform::FileStamp file = platform::stampOf(systemPath(path));
+    if (!file.exists)
         return {};
-    const auto nanoseconds = [](const timespec &t) {
-        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-    };
-    return {qint64(info.st_dev), qint64(info.st_ino), qint64(info.st_size),
-            nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+    return {qint64(file.device), qint64(file.fileId), qint64(file.size), file.modifiedNs,
+            file.changedNs};
 }
 
 std::list<ScanCache::Entry>::iterator ScanCache::find(const QString &path)

@@ -5,11 +5,11 @@
 #include "viewer/JpegStream.h"
 #include "viewer/UprightCopy.h"
 
+#include "model/SystemPath.h"
+#include "platform/SystemFiles.h"
+
 #include <cstdio>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 static_assert(FREEIMAGE_COLORORDER == FREEIMAGE_COLORORDER_BGR,
               "scan rows are handed on as blue-green-red");
@@ -17,27 +17,6 @@ static_assert(FREEIMAGE_COLORORDER == FREEIMAGE_COLORORDER_BGR,
 namespace {
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE *)>;
-
-// Only regular files are opened: opening a FIFO waits for a writer, possibly for ever, and
-// opening a device may hang or act on it. The entry is checked before the open and what was
-// opened again after, in case it was replaced in between; O_NONBLOCK keeps such a
-// replacement's open from waiting.
-File openRegularFile(const char *path)
-{
-    File none(nullptr, &std::fclose);
-    struct stat info;
-    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode))
-        return none;
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return none;
-    std::FILE *file = nullptr;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        file = fdopen(fd, "rb");
-    if (!file)
-        close(fd);
-    return File(file, &std::fclose);
-}
 
 unsigned DLL_CALLCONV readStream(void *buffer, unsigned size, unsigned count, fi_handle handle)
 {
@@ -164,12 +143,12 @@ quint64 decodeBytesNeeded(quint32 width, quint32 height, unsigned bitsPerPixel)
     return perPixel * width * height;
 }
 
-DecodedFrame decodeScanFile(const FreeImageFunctions &freeImage, const QByteArray &narrowPath,
+DecodedFrame decodeScanFile(const FreeImageFunctions &freeImage, const QString &path,
                             ScanFormat format, quint64 limitBytes, int reduction)
 {
     if (format != ScanFormat::Jpeg && reduction > 0)
         return {};
-    const File file = openRegularFile(narrowPath.constData());
+    const File file(platform::openRegularFileForReading(systemPath(path)), &std::fclose);
     if (!file)
         return {};
     switch (format) {

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QSize>
+#include <QString>
 #include <QtGlobal>
 
 struct FreeImageFunctions;
@@ -25,7 +26,7 @@ struct DecodedFrame {
 // a damaged header can declare gigapixels, which the decoder would fill in for minutes until
 // memory runs out. Each call has its own decoder state, so scans may be decoded on several
 // threads at once.
-DecodedFrame decodeScanFile(const FreeImageFunctions &freeImage, const QByteArray &narrowPath,
+DecodedFrame decodeScanFile(const FreeImageFunctions &freeImage, const QString &path,
                             ScanFormat format, quint64 limitBytes, int reduction = 0);
 
 // Bytes a PNG or TIFF frame of this size and depth needs at most while it is decoded and

@@ -1,5 +1,6 @@
 #include "viewer/ScanImage.h"
 
+#include "platform/SystemMemory.h"
 #include "viewer/AveragedCopies.h"
 #include "viewer/ScanDecoder.h"
 #include "viewer/UprightCopy.h"
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <unistd.h>
 
 namespace {
 
@@ -64,7 +64,7 @@ struct ScanImage::Decoded {
 
 quint64 ScanImage::decodeLimitBytes()
 {
-    const quint64 physical = quint64(sysconf(_SC_PHYS_PAGES)) * quint64(sysconf(_SC_PAGESIZE));
+    const quint64 physical = platform::physicalMemoryBytes();
     return std::min(kDecodeLimitCap, physical / 2);
 }
 
@@ -101,8 +101,7 @@ bool ScanImage::decode(const QString &path, const FreeImageLibrary &decoder, int
     const FreeImageFunctions *freeImage = decoder.functions();
     if (!freeImage)
         return false;
-    DecodedFrame decoded =
-        decodeScanFile(*freeImage, narrow, format, decodeLimitBytes(), reduction);
+    DecodedFrame decoded = decodeScanFile(*freeImage, path, format, decodeLimitBytes(), reduction);
     if (decoded.pixels.isNull())
         return false;
     const QSize size = ExifOrientation::swapsSides(decoded.orientation)

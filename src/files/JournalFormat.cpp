@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 using JournalFormat::kMarkSize;
 using JournalFormat::kRecordHeaderSize;
@@ -270,11 +271,20 @@ bool JournalPayloadReader::getContent(IndexContent &content)
     return true;
 }
 
+bool JournalFormat::isKnown(RecordType type)
+{
+    return type >= RecordType::Base && type <= RecordType::CommandEnded;
+}
+
 JournalScanner::JournalScanner(QByteArrayView file) : m_file(file)
 {
     const QByteArrayView magic(JournalFormat::kMagic, JournalFormat::kMagicSize);
-    m_hasMagic = file.startsWith(magic) ||
-                 file.startsWith(QByteArrayView(JournalFormat::kFirstMagic, magic.size()));
+    const char *const versions[] = {JournalFormat::kFirstMagic, JournalFormat::kSecondMagic,
+                                    JournalFormat::kMagic};
+    for (size_t version = 0; version < std::size(versions); ++version)
+        if (file.startsWith(QByteArrayView(versions[version], magic.size())))
+            m_version = int(version) + 1;
+    m_hasMagic = m_version > 0;
     if (m_hasMagic) {
         m_position = magic.size();
     } else {
@@ -285,6 +295,17 @@ JournalScanner::JournalScanner(QByteArrayView file) : m_file(file)
 }
 
 bool JournalScanner::next(JournalRecord &record)
+{
+    while (nextRecord(record)) {
+        const auto type = uint8_t(record.type);
+        if (m_version < 3 || !(type & JournalFormat::kMayPassOver) ||
+            JournalFormat::isKnown(record.type))
+            return true;
+    }
+    return false;
+}
+
+bool JournalScanner::nextRecord(JournalRecord &record)
 {
     if (m_end != JournalEnd::Complete || m_position == m_file.size())
         return false;

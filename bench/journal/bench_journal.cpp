@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <thread>
 #include <vector>
@@ -52,6 +53,24 @@ template <typename Run> double medianMs(Run run)
         timer.start();
         run();
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return percentile(ms, 0.5);
+}
+
+double threadCpuMs()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+template <typename Run> double medianCpuMs(Run run)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < kRuns; ++i) {
+        const double start = threadCpuMs();
+        run();
+        ms.push_back(threadCpuMs() - start);
     }
     return percentile(ms, 0.5);
 }
@@ -154,9 +173,11 @@ int main(int argc, char **argv)
     QByteArray bytes(64 << 20, Qt::Uninitialized);
     for (char &byte : bytes)
         byte = char(random());
+    // Timed in CPU time of this thread: on a busy machine the wall clock counts the time the
+    // thread waited for a processor, which says nothing of the checksum.
     uint32_t checksums = 0;
-    const double checksumMs = medianMs([&] { checksums ^= journalChecksum(bytes); });
-    const double tablesMs = medianMs([&] { checksums ^= JournalChecksum::byTables(bytes); });
+    const double checksumMs = medianCpuMs([&] { checksums ^= journalChecksum(bytes); });
+    const double tablesMs = medianCpuMs([&] { checksums ^= JournalChecksum::byTables(bytes); });
     if (checksums != 0 && JournalChecksum::hasInstruction())
         fail("the two checksums differ");
 

@@ -28,13 +28,15 @@ JournalBaseWriter::~JournalBaseWriter()
 }
 
 QByteArray JournalBaseWriter::encoded(const QByteArray &indexPath, const JournalFingerprint &file,
-                                      const IndexContent &content)
+                                      const IndexContent &content, const std::atomic<bool> *stop)
 {
     JournalRecordWriter base;
     base.begin(RecordType::Base);
     base.putText(indexPath);
     base.putFingerprint(file);
-    base.putContent(content.kind, content.tags, content.cells);
+    base.putContent(content.kind, content.tags, content.cells, stop);
+    if (stop && *stop)
+        return {};
     const QByteArrayView record = base.finish();
     QByteArray bytes;
     bytes.reserve(JournalFormat::kMagicSize + record.size());
@@ -61,7 +63,8 @@ int JournalBaseWriter::start(const QByteArray &indexPath, const JournalFingerpri
 
 void JournalBaseWriter::run(QByteArray indexPath, JournalFingerprint file, IndexContent content)
 {
-    int error = writeInParts(encoded(indexPath, file, content));
+    // cancel() waits for this thread: the encoding stops as soon as it is asked to.
+    int error = writeInParts(encoded(indexPath, file, content, &m_cancelled));
     content = IndexContent(); // the copy of the cells is let go as soon as it is written
     for (QByteArray waiting; error == 0 && !m_cancelled;) {
         {

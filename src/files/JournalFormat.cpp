@@ -116,8 +116,13 @@ void JournalRecordWriter::putFingerprint(const JournalFingerprint &fingerprint)
 // Kind, columns, rows, the tags, the total length of the texts, the length of every cell
 // (row by row), then the texts one after another.
 void JournalRecordWriter::putContent(IndexKind kind, const std::vector<int> &tags,
-                                     const CellTable &cells)
+                                     const CellTable &cells, const std::atomic<bool> *stop)
 {
+    // Looked at every so many rows.
+    constexpr int kRowsBetweenLooks = 4096;
+    const auto stopped = [stop](int row) {
+        return stop && row % kRowsBetweenLooks == 0 && stop->load(std::memory_order_relaxed);
+    };
     const int rows = cells.rowCount();
     const int columns = cells.columnCount();
     putU32(uint32_t(kind));
@@ -126,25 +131,31 @@ void JournalRecordWriter::putContent(IndexKind kind, const std::vector<int> &tag
     putTags(tags.data(), size_t(columns));
     qsizetype textBytes = 0;
     qsizetype lengthBytes = 0;
-    for (int row = 0; row < rows; ++row)
+    for (int row = 0; row < rows; ++row) {
+        if (stopped(row))
+            return;
         for (int column = 0; column < columns; ++column) {
             const qsizetype size = cells.cell(row, column).size();
             textBytes += size;
             lengthBytes += varintSize(uint32_t(size));
         }
+    }
     putI64(textBytes);
     // Written in place: a pasted block can hold a million cells.
     const qsizetype start = m_bytes.size();
     m_bytes.resize(start + lengthBytes + textBytes);
     char *lengths = m_bytes.data() + start;
     char *texts = lengths + lengthBytes;
-    for (int row = 0; row < rows; ++row)
+    for (int row = 0; row < rows; ++row) {
+        if (stopped(row))
+            return;
         for (int column = 0; column < columns; ++column) {
             const QByteArrayView text = cells.cell(row, column);
             lengths = writeVarint(lengths, uint32_t(text.size()));
             if (!text.isEmpty())
                 texts = std::copy(text.begin(), text.end(), texts);
         }
+    }
 }
 
 QByteArrayView JournalRecordWriter::finish(bool opensCommand)

@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -77,7 +78,9 @@ public:
     void putText(QByteArrayView text);
     void putTags(const int *tags, size_t count);
     void putFingerprint(const JournalFingerprint &fingerprint);
-    void putContent(IndexKind kind, const std::vector<int> &tags, const CellTable &cells);
+    // Stops early, leaving the record unfinished, once `stop` is set.
+    void putContent(IndexKind kind, const std::vector<int> &tags, const CellTable &cells,
+                    const std::atomic<bool> *stop = nullptr);
     // The finished record, size and checksum filled in, after the record of a command's
     // begin when `opensCommand`; valid until the next begin().
     QByteArrayView finish(bool opensCommand = false);

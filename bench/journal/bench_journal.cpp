@@ -1,11 +1,13 @@
 // Appending typed cells to the journal on the calling thread while its sync runs beside,
-// and replaying 1,000,000 changes onto a 200,000-row births index against opening that index.
+// replaying 1,000,000 changes onto a 200,000-row births index against opening that index, and
+// the checksum every record and index file takes, by the processor and by tables.
 #include "GeneratedIndex.h"
 
 #include "files/FileForm.h"
 #include "files/IndexFormat.h"
 #include "files/IndexLoad.h"
 #include "files/Journal.h"
+#include "files/JournalChecksum.h"
 #include "files/JournalReplay.h"
 #include "model/IndexChange.h"
 #include "model/IndexDocument.h"
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <thread>
 #include <vector>
@@ -50,6 +53,24 @@ template <typename Run> double medianMs(Run run)
         timer.start();
         run();
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return percentile(ms, 0.5);
+}
+
+double threadCpuMs()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+template <typename Run> double medianCpuMs(Run run)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < kRuns; ++i) {
+        const double start = threadCpuMs();
+        run();
+        ms.push_back(threadCpuMs() - start);
     }
     return percentile(ms, 0.5);
 }
@@ -148,6 +169,18 @@ int main(int argc, char **argv)
             saved(document.kind(), document.columnTags(), document.cells()))
         fail("the replay differs from the index");
 
+    // The checksum over 64 MB of bytes, as large as the base of a large index.
+    QByteArray bytes(64 << 20, Qt::Uninitialized);
+    for (char &byte : bytes)
+        byte = char(random());
+    // Timed in CPU time of this thread: on a busy machine the wall clock counts the time the
+    // thread waited for a processor, which says nothing of the checksum.
+    uint32_t checksums = 0;
+    const double checksumMs = medianCpuMs([&] { checksums ^= journalChecksum(bytes); });
+    const double tablesMs = medianCpuMs([&] { checksums ^= JournalChecksum::byTables(bytes); });
+    if (checksums != 0 && JournalChecksum::hasInstruction())
+        fail("the two checksums differ");
+
     std::printf("journal_append_us %.2f us\n", percentile(appendUs, 0.5));
     std::printf("journal_append_p99_us %.2f us\n", percentile(appendUs, 0.99));
     std::printf("journal_append_max_us %.0f us\n", percentile(appendUs, 1.0));
@@ -156,6 +189,9 @@ int main(int argc, char **argv)
     std::printf("journal_replay_1m_ms %.0f ms\n", replayMs);
     std::printf("open_200k_ms %.0f ms\n", openMs);
     std::printf("journal_1m_bytes %lld bytes\n", (long long)QFile(journalPath).size());
+    std::printf("journal_checksum_gb_s %.1f GB/s\n", double(bytes.size()) / (checksumMs * 1e6));
+    std::printf("journal_checksum_tables_gb_s %.1f GB/s\n",
+                double(bytes.size()) / (tablesMs * 1e6));
     journal.close();
     return 0;
 }

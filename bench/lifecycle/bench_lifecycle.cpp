@@ -1,10 +1,15 @@
-// bench_lifecycle: a births index of 200,000 rows opened and saved through the main window.
+// bench_lifecycle: a births index of 200,000 rows, and one of 1,000,000, opened and saved
+// through the main window, the recovery journal and the checks on.
 //   open_200k_ms        "Otwórz indeks" end to end: read, columns arranged, dictionaries
-//                       filled, the grid shown and painted
-//   save_200k_ms        Ctrl+S: the file written in catalogue order
+//                       filled, the journal begun, the grid shown and painted, and a key
+//                       (Down) answered by the grid
+//   save_200k_ms        Ctrl+S: the file written in catalogue order, the journal begun anew
+//   save_200k_write_ms  the format writer alone on the same rows: encoded and written
+//   save_200k_vs_write  the two side by side
 //   open_parts_sum_ms   read + fill the dictionaries + hand the cells to a grid, each measured
 //                       on its own; the open should not be much more than their sum
 //   open_read_ms, open_fill_ms, open_model_ms   the three parts
+//   open_1m_ms, open_1m_parts_sum_ms, open_1m_vs_parts   the same for 1,000,000 rows
 //   plain_read_200k_ms  read() of the same file, for scale
 //   *_cpu_ms            the same in CPU time of the GUI thread
 // Times are medians of several runs; the user's order has one column moved, as a real
@@ -16,6 +21,7 @@
 #include "app/MainWindow.h"
 #include "entry/Dictionaries.h"
 #include "entry/TypingRules.h"
+#include "files/FileForm.h"
 #include "files/IndexFile.h"
 #include "files/IndexFormat.h"
 #include "files/IndexLifecycle.h"
@@ -27,8 +33,10 @@
 #include "Figures.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -43,7 +51,9 @@
 namespace {
 
 constexpr int kRows = 200000;
+constexpr int kLargeRows = 1000000;
 constexpr int kRuns = 7;
+constexpr int kLargeRuns = 3;
 
 [[noreturn]] void fail(const char *what)
 {
@@ -65,10 +75,10 @@ struct Timing {
     double cpuMs;
 };
 
-template <typename Prepare, typename Run> Timing measure(Prepare prepare, Run run)
+template <typename Prepare, typename Run> Timing measure(Prepare prepare, Run run, int runs = kRuns)
 {
     std::vector<double> ms, cpuMs;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < runs; ++i) {
         prepare();
         malloc_trim(0);
         QElapsedTimer timer;
@@ -81,9 +91,9 @@ template <typename Prepare, typename Run> Timing measure(Prepare prepare, Run ru
     return {median(ms), median(cpuMs)};
 }
 
-template <typename Run> Timing measure(Run run)
+template <typename Run> Timing measure(Run run, int runs = kRuns)
 {
-    return measure([] {}, run);
+    return measure([] {}, run, runs);
 }
 
 std::vector<int> catalogueTags()
@@ -92,6 +102,74 @@ std::vector<int> catalogueTags()
     for (size_t c = 0; c < tags.size(); ++c)
         tags[c] = int(c) + 1;
     return tags;
+}
+
+QString writeIndex(const QDir &dir, const QString &name, int rows)
+{
+    const QString path = dir.filePath(name);
+    const GeneratedIndex index = generateIndex(IndexKind::Births, rows, 1850);
+    if (!writeWholeFile(path, encodeIndex(index.titles, index.cells)))
+        fail("cannot write the index");
+    return path;
+}
+
+// "Otwórz indeks" until the rows are painted and the grid has answered a key.
+void openAndAnswer(MainWindow &form)
+{
+    form.lifecycle().openIndex();
+    form.grid().repaint();
+    const int row = form.grid().currentRow();
+    QCoreApplication::postEvent(&form.grid(),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+    while (form.grid().currentRow() == row)
+        QCoreApplication::processEvents();
+}
+
+struct OpenFigures {
+    Timing open;
+    Timing read;
+    Timing fill;
+    Timing model;
+    double partsMs() const { return read.ms + fill.ms + model.ms; }
+    double partsCpuMs() const { return read.cpuMs + fill.cpuMs + model.cpuMs; }
+};
+
+// The open through the window, then its three parts on their own.
+OpenFigures measureOpen(MainWindow &form, const QString &path, int rows, int runs)
+{
+    OpenFigures figures;
+    figures.open = measure([&] { openAndAnswer(form); }, runs);
+    if (form.document().kind() != IndexKind::Births || form.grid().RowCount() != rows + 1 ||
+        form.typing().dictionaries().BDImiona.size() != rows)
+        fail("the index was not opened");
+
+    LoadedIndex loaded;
+    const auto load = [&] {
+        Outcome<LoadedIndex> read = loadIndex(path);
+        if (!read)
+            fail("the index cannot be read");
+        loaded = std::move(*read);
+    };
+    figures.read = measure([&] { loaded = LoadedIndex(); }, load, runs);
+    Dictionaries dictionaries;
+    const std::vector<int> tags = catalogueTags();
+    figures.fill = measure(
+        [&] { dictionaries.ResetDictionaries(IndexKind::Births); },
+        [&] { dictionaries.FillDictionaries(IndexKind::Births, loaded.table.cells, tags); }, runs);
+    IndexDocument document;
+    IndexGrid grid(document);
+    grid.resize(1200, 300);
+    grid.show();
+    figures.model = measure(
+        [&] {
+            grid.replaceContents({}, CellTable());
+            load();
+        },
+        [&] {
+            grid.replaceContents(std::move(loaded.table.titles), std::move(loaded.table.cells));
+        },
+        runs);
+    return figures;
 }
 
 } // namespace
@@ -105,78 +183,67 @@ int main(int argc, char **argv)
     // The user's own settings are never touched.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
-
-    const QString path = dir.filePath(QStringLiteral("parafia.b.csv"));
-    {
-        const GeneratedIndex index = generateIndex(IndexKind::Births, kRows, 1850);
-        if (!writeWholeFile(path, encodeIndex(index.titles, index.cells)))
-            fail("cannot write the index");
-    }
-    const Outcome<QByteArray> original = readWholeFile(path);
-    if (!original)
-        fail("cannot read the index");
-
-    FixedPrompter prompter(path);
-    MainWindow form(prompter);
-    form.resize(1200, 800);
-    form.show();
     // "nazwisko (wsp)" before "1 imię".
     for (int number = 5; number < 8; ++number)
         Catalogue::definition(IndexKind::Births, number).position = number + 1;
     Catalogue::definition(IndexKind::Births, 8).position = 5;
 
-    const Timing open = measure([&] {
-        form.lifecycle().openIndex();
-        form.grid().repaint();
-    });
-    if (form.document().kind() != IndexKind::Births || form.grid().RowCount() != kRows + 1 ||
-        form.typing().dictionaries().BDImiona.size() != kRows)
-        fail("the index was not opened");
-    const Timing save = measure([&] { form.lifecycle().saveIndex(); });
-    const Outcome<QByteArray> saved = readWholeFile(path);
-    if (!saved || *saved != *original)
-        fail("the saved file differs from the one opened");
+    const QDir folder(dir.path());
+    OpenFigures figures;
+    Timing save;
+    Timing write;
+    {
+        const QString path = writeIndex(folder, QStringLiteral("parafia.b.csv"), kRows);
+        const Outcome<QByteArray> original = readWholeFile(path);
+        if (!original)
+            fail("cannot read the index");
+        FixedPrompter prompter(path);
+        MainWindow form(prompter);
+        form.resize(1200, 800);
+        form.show();
+        figures = measureOpen(form, path, kRows, kRuns);
 
-    LoadedIndex loaded;
-    const auto load = [&] {
-        Outcome<LoadedIndex> read = loadIndex(path);
-        if (!read)
-            fail("the index cannot be read");
-        loaded = std::move(*read);
-    };
-    const Timing read = measure([&] { loaded = LoadedIndex(); }, load);
-    Dictionaries dictionaries;
-    const std::vector<int> tags = catalogueTags();
-    const Timing fill = measure(
-        [&] { dictionaries.ResetDictionaries(IndexKind::Births); },
-        [&] { dictionaries.FillDictionaries(IndexKind::Births, loaded.table.cells, tags); });
-    IndexDocument document;
-    IndexGrid grid(document);
-    grid.resize(1200, 300);
-    grid.show();
-    const Timing model = measure(
-        [&] {
-            grid.replaceContents({}, CellTable());
-            load();
-        },
-        [&] {
-            grid.replaceContents(std::move(loaded.table.titles), std::move(loaded.table.cells));
+        save = measure([&] { form.lifecycle().saveIndex(); });
+        const Outcome<QByteArray> saved = readWholeFile(path);
+        if (!saved || *saved != *original)
+            fail("the saved file differs from the one opened");
+        // The same rows through the format writer alone, beside the index.
+        const IndexDocument &document = form.document();
+        const QString copy = folder.filePath(QStringLiteral("kopia.b.csv"));
+        write = measure([&] {
+            if (!writeWholeFile(copy, savedIndexBytes(document.kind(), document.columnTags(),
+                                                      document.cells())))
+                fail("cannot write the copy");
         });
-    const Timing plain = measure([&] { plainRead(path); });
+    }
+    OpenFigures large;
+    {
+        const QString path = writeIndex(folder, QStringLiteral("duza.b.csv"), kLargeRows);
+        FixedPrompter prompter(path);
+        MainWindow form(prompter);
+        form.resize(1200, 800);
+        form.show();
+        large = measureOpen(form, path, kLargeRows, kLargeRuns);
+    }
+    const Timing plain =
+        measure([&] { plainRead(folder.filePath(QStringLiteral("parafia.b.csv"))); });
 
-    const double parts = read.ms + fill.ms + model.ms;
-    const double partsCpu = read.cpuMs + fill.cpuMs + model.cpuMs;
-    std::printf("open_200k_ms %.0f ms\n", open.ms);
+    std::printf("open_200k_ms %.0f ms\n", figures.open.ms);
     std::printf("save_200k_ms %.0f ms\n", save.ms);
-    std::printf("open_parts_sum_ms %.0f ms\n", parts);
-    std::printf("open_read_ms %.0f ms\n", read.ms);
-    std::printf("open_fill_ms %.0f ms\n", fill.ms);
-    std::printf("open_model_ms %.0f ms\n", model.ms);
-    std::printf("open_vs_parts %.2f x\n", open.ms / parts);
+    std::printf("save_200k_write_ms %.0f ms\n", write.ms);
+    std::printf("save_200k_vs_write %.2f x\n", save.ms / write.ms);
+    std::printf("open_parts_sum_ms %.0f ms\n", figures.partsMs());
+    std::printf("open_read_ms %.0f ms\n", figures.read.ms);
+    std::printf("open_fill_ms %.0f ms\n", figures.fill.ms);
+    std::printf("open_model_ms %.0f ms\n", figures.model.ms);
+    std::printf("open_vs_parts %.2f x\n", figures.open.ms / figures.partsMs());
+    std::printf("open_1m_ms %.0f ms\n", large.open.ms);
+    std::printf("open_1m_parts_sum_ms %.0f ms\n", large.partsMs());
+    std::printf("open_1m_vs_parts %.2f x\n", large.open.ms / large.partsMs());
     std::printf("plain_read_200k_ms %.1f ms\n", plain.ms);
-    std::printf("open_200k_cpu_ms %.0f ms\n", open.cpuMs);
+    std::printf("open_200k_cpu_ms %.0f ms\n", figures.open.cpuMs);
     std::printf("save_200k_cpu_ms %.0f ms\n", save.cpuMs);
-    std::printf("open_parts_sum_cpu_ms %.0f ms\n", partsCpu);
-    std::printf("open_vs_parts_cpu %.2f x\n", open.cpuMs / partsCpu);
+    std::printf("open_parts_sum_cpu_ms %.0f ms\n", figures.partsCpuMs());
+    std::printf("open_vs_parts_cpu %.2f x\n", figures.open.cpuMs / figures.partsCpuMs());
     return 0;
 }

@@ -13,6 +13,9 @@ CheckMarks::CheckMarks(IndexGrid &grid, const DocumentChecks &checks, QWidget *p
     m_statusLine->setObjectName(QStringLiteral("cellProblems"));
 
     grid.setCellMarker([&checks](int col, int dataRow) {
+        // Until the whole index is checked, a cell without a mark might still have a problem.
+        if (checks.isCheckingWhole())
+            return IndexGrid::CellMark::None;
         const std::optional<CheckLevel> level = checks.checks().levelAt(dataRow, col);
         if (!level)
             return IndexGrid::CellMark::None;
@@ -96,6 +99,10 @@ void CheckMarks::goToProblem(bool forward)
 
 void CheckMarks::showCurrentProblems()
 {
+    if (m_checks.isCheckingWhole()) {
+        m_statusLine->clear();
+        return;
+    }
     QStringList texts;
     for (const Problem &problem :
          m_checks.checks().problemsAt(m_grid.currentRow() - 1, m_grid.currentColumn()))

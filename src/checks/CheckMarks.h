@@ -10,7 +10,8 @@ class QWidget;
 
 // The checks on the grid while the indexer types: a mark in the corner of every cell with a
 // problem, the current cell's problems in a status line, and F8 / Shift+F8 from the grid to
-// the next and the previous problem.
+// the next and the previous problem. While the whole index is being checked, no mark and no
+// problem is shown: they come once the check is done.
 class CheckMarks : public QObject {
     Q_OBJECT
 public:

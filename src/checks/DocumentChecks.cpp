@@ -32,28 +32,57 @@ CheckedIndex DocumentChecks::view() const
 
 void DocumentChecks::setContext(CheckContext context)
 {
-    dropWaitingRows();
+    // Rows still waiting are checked later with the new context as well.
     m_checks.setContext(std::move(context), view());
     emit problemsChanged();
 }
 
 void DocumentChecks::checkAll()
 {
-    dropWaitingRows();
-    m_checks.checkAll(view());
+    checkWhole();
     emit problemsChanged();
+}
+
+void DocumentChecks::checkWhole()
+{
+    stopChecking();
+    const CheckedIndex index = view();
+    if (index.rowCount() <= kRowsCheckedAtOnce) {
+        m_checks.checkAll(index);
+        return;
+    }
+    m_checks.forgetAll(index);
+    m_checkingWhole = true;
+    checkLater(0, index.rowCount(), true);
 }
 
 void DocumentChecks::follow(const IndexChange &change)
 {
     followWaitingRows(change);
-    if (change.type == IndexChange::Type::Block && change.count > kRowsCheckedAtOnce) {
-        const CheckedIndex index = view();
-        // The row below the block too: it may have become or stopped being a copy of the last.
-        checkLater(change.row, change.count + 1,
-                   m_checks.touchesActKeys(index, change.column, change.blockAfter->columnCount()));
-    } else {
+    switch (change.type) {
+    case IndexChange::Type::ContentReplaced:
+    case IndexChange::Type::ColumnsInserted:
+    case IndexChange::Type::ColumnsRemoved:
+        // Which cells stand under which catalogue column may have changed everywhere.
+        checkWhole();
+        break;
+    case IndexChange::Type::Block:
+        if (change.count > kRowsCheckedAtOnce) {
+            const CheckedIndex index = view();
+            // The row below the block too: it may have become or stopped being a copy of the
+            // last.
+            checkLater(
+                change.row, change.count + 1,
+                m_checks.touchesActKeys(index, change.column, change.blockAfter->columnCount()));
+            break;
+        }
+        [[fallthrough]];
+    case IndexChange::Type::Cell:
+    case IndexChange::Type::RowsInserted:
+    case IndexChange::Type::RowsRemoved:
+    case IndexChange::Type::ColumnMoved:
         m_checks.apply(change, view());
+        break;
     }
     emit problemsChanged();
 }
@@ -86,13 +115,13 @@ void DocumentChecks::followWaitingRows(const IndexChange &change)
                                            [](uint8_t waits) { return waits != NotWaiting; }));
         m_waiting.erase(first, first + change.count);
         if (m_waitingRows == 0)
-            dropWaitingRows();
+            m_waiting.clear();
         break;
     case IndexChange::Type::ContentReplaced:
     case IndexChange::Type::ColumnsInserted:
     case IndexChange::Type::ColumnsRemoved:
-        // Every row is checked anew at once.
-        dropWaitingRows();
+        // Every row is checked anew.
+        stopChecking();
         break;
     case IndexChange::Type::Cell:
     case IndexChange::Type::Block:
@@ -101,11 +130,33 @@ void DocumentChecks::followWaitingRows(const IndexChange &change)
     }
 }
 
-void DocumentChecks::dropWaitingRows()
+void DocumentChecks::stopChecking()
 {
     m_waiting.clear();
     m_waitingRows = 0;
+    m_waitingYears.clear();
+    m_checkingWhole = false;
     m_slice.stop();
+}
+
+std::vector<uint8_t>::iterator DocumentChecks::checkRun(const CheckedIndex &index,
+                                                        std::vector<uint8_t>::iterator row)
+{
+    row = std::find_if(row, m_waiting.end(), [](uint8_t waits) { return waits != NotWaiting; });
+    const uint8_t flags = *row;
+    const auto end =
+        std::find_if(row, row + std::min<ptrdiff_t>(kRowsPerRun, m_waiting.end() - row),
+                     [flags](uint8_t waits) { return waits != flags; });
+    const int count = int(end - row);
+    // The years of the rows are checked once, after the last of their rows.
+    m_checks.rowsChanged(index, int(row - m_waiting.begin()), count, flags & ActKeyWaits,
+                         &m_waitingYears);
+    std::sort(m_waitingYears.begin(), m_waitingYears.end());
+    m_waitingYears.erase(std::unique(m_waitingYears.begin(), m_waitingYears.end()),
+                         m_waitingYears.end());
+    std::fill(row, end, NotWaiting);
+    m_waitingRows -= count;
+    return end;
 }
 
 void DocumentChecks::checkSlice()
@@ -114,22 +165,18 @@ void DocumentChecks::checkSlice()
     clock.start();
     const CheckedIndex index = view();
     auto row = m_waiting.begin();
-    while (m_waitingRows > 0 && clock.elapsed() < kSliceMs) {
-        row = std::find_if(row, m_waiting.end(), [](uint8_t waits) { return waits != NotWaiting; });
-        const uint8_t flags = *row;
-        const auto end =
-            std::find_if(row, row + std::min<ptrdiff_t>(kRowsPerRun, m_waiting.end() - row),
-                         [flags](uint8_t waits) { return waits != flags; });
-        const int count = int(end - row);
-        m_checks.rowsChanged(index, int(row - m_waiting.begin()), count, flags & ActKeyWaits);
-        std::fill(row, end, NotWaiting);
-        m_waitingRows -= count;
-        row = end;
+    while (m_waitingRows > 0 && clock.elapsed() < kSliceMs)
+        row = checkRun(index, row);
+    if (m_waitingRows == 0)
+        m_waiting.clear();
+    while (m_waitingRows == 0 && !m_waitingYears.empty() && clock.elapsed() < kSliceMs) {
+        m_checks.yearChanged(index, m_waitingYears.back());
+        m_waitingYears.pop_back();
     }
-    if (m_waitingRows > 0) {
+    if (isCheckingLater()) {
         m_slice.start();
         return;
     }
-    dropWaitingRows();
+    m_checkingWhole = false;
     emit problemsChanged();
 }

@@ -11,13 +11,14 @@
 class IndexDocument;
 
 // The checks of the open index, kept up to date from its document's change reports. The rows
-// of a large block change (a paste, its undo, a replace over the whole index) are checked in
-// short slices while the program waits for input, so that the change itself does not hold the
-// window for as long as checking them takes.
+// of a large block change (a paste, its undo, a replace over the whole index) and a large
+// index checked whole (opened, or its columns changed) are checked in short slices while the
+// program waits for input, so that the window shows the rows and answers keys at once; the
+// changes made meanwhile are followed as at any other time.
 class DocumentChecks : public QObject {
     Q_OBJECT
 public:
-    // Block changes of more rows than this are checked in slices.
+    // Block changes and whole checks of more rows than this are checked in slices.
     static constexpr int kRowsCheckedAtOnce = 2000;
 
     DocumentChecks(const IndexDocument &document, CheckContext context, QObject *parent = nullptr);
@@ -27,8 +28,11 @@ public:
     void setContext(CheckContext context);
     // The whole index anew, for a change the document does not report (a column's tag).
     void checkAll();
-    // Rows of a large change are still to be checked.
-    bool isCheckingLater() const { return m_waitingRows > 0; }
+    // Rows of a large change, or of the whole index, are still to be checked.
+    bool isCheckingLater() const { return m_waitingRows > 0 || !m_waitingYears.empty(); }
+    // The whole index is being checked in slices: what is found so far is not all, and the
+    // marks wait until it is.
+    bool isCheckingWhole() const { return m_checkingWhole; }
 
 signals:
     // The problems may have changed: after every change of the document's content or shape,
@@ -40,16 +44,24 @@ private:
 
     CheckedIndex view() const;
     void follow(const IndexChange &change);
+    // Every row checked anew: at once for a small index, else in slices.
+    void checkWhole();
     // Rows [at, at + count) are checked later; keysChanged: their act keys too.
     void checkLater(int at, int count, bool keysChanged);
     void followWaitingRows(const IndexChange &change);
-    void dropWaitingRows();
+    void stopChecking();
     void checkSlice();
+    // One run of rows waiting alike, from `row` on; returns where it ended.
+    std::vector<uint8_t>::iterator checkRun(const CheckedIndex &index,
+                                            std::vector<uint8_t>::iterator row);
 
     const IndexDocument &m_document;
     RegisterChecks m_checks;
     // Per row while any row waits, empty otherwise.
     std::vector<uint8_t> m_waiting;
     int m_waitingRows = 0;
+    // Years whose act numbers are checked once no row waits.
+    std::vector<int> m_waitingYears;
+    bool m_checkingWhole = false;
     QTimer m_slice;
 };

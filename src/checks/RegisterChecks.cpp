@@ -97,18 +97,32 @@ bool RegisterChecks::touchesActKeys(const CheckedIndex &index, int column, int c
     return touches;
 }
 
-void RegisterChecks::rowsChanged(const CheckedIndex &index, int at, int count, bool keysChanged)
+void RegisterChecks::forgetAll(const CheckedIndex &index)
+{
+    syncTags(index);
+    clearAll(index.rowCount());
+}
+
+void RegisterChecks::rowsChanged(const CheckedIndex &index, int at, int count, bool keysChanged,
+                                 std::vector<int> *yearsLater)
 {
     count = std::min(count, rowCount() - at);
     if (at < 0 || count <= 0)
         return;
     syncTags(index);
-    recheckRows(index, at, count, keysChanged);
+    recheckRows(index, at, count, keysChanged, yearsLater);
+}
+
+void RegisterChecks::yearChanged(const CheckedIndex &index, int year)
+{
+    syncTags(index);
+    recheckYear(index, year);
 }
 
 // Rows at .. at + count - 1 and the row after them, with the act keys of those rows taken
 // anew when they may have changed, and then every year whose acts those keys touch.
-void RegisterChecks::recheckRows(const CheckedIndex &index, int at, int count, bool keysChanged)
+void RegisterChecks::recheckRows(const CheckedIndex &index, int at, int count, bool keysChanged,
+                                 std::vector<int> *yearsLater)
 {
     std::vector<int> years;
     for (int row = at; keysChanged && row < at + count; ++row) {
@@ -117,6 +131,10 @@ void RegisterChecks::recheckRows(const CheckedIndex &index, int at, int count, b
     }
     for (int row = at; row <= at + count && row < rowCount(); ++row)
         recheckRow(index, row);
+    if (yearsLater) {
+        yearsLater->insert(yearsLater->end(), years.begin(), years.end());
+        return;
+    }
     std::sort(years.begin(), years.end());
     years.erase(std::unique(years.begin(), years.end()), years.end());
     for (const int year : years)

@@ -40,9 +40,16 @@ public:
     void rowsInserted(const CheckedIndex &index, int at, int count);
     void rowsRemoved(const CheckedIndex &index, int at, int count);
     void blockChanged(const CheckedIndex &index, int at, int count, int column, int columns);
+    // Every problem forgotten, to check the whole index again a part at a time: rows by
+    // rowsChanged with their keys, then the years they gave by yearsChanged.
+    void forgetAll(const CheckedIndex &index);
     // Rows at .. at + count - 1 changed in any of their cells; keysChanged: maybe in their
-    // year, act number or suffix.
-    void rowsChanged(const CheckedIndex &index, int at, int count, bool keysChanged);
+    // year, act number or suffix. The years whose acts those keys touch are checked at once,
+    // or added to `yearsLater` when given.
+    void rowsChanged(const CheckedIndex &index, int at, int count, bool keysChanged,
+                     std::vector<int> *yearsLater = nullptr);
+    // The act-number checks of the year anew.
+    void yearChanged(const CheckedIndex &index, int year);
     // Whether a change of these table columns may move rows among the act-number checks.
     bool touchesActKeys(const CheckedIndex &index, int column, int columns);
     // The table's columns were moved: the problems follow their cells.
@@ -84,7 +91,8 @@ private:
 
     void recheckRow(const CheckedIndex &index, int row);
     void recheckYear(const CheckedIndex &index, int year);
-    void recheckRows(const CheckedIndex &index, int at, int count, bool keysChanged);
+    void recheckRows(const CheckedIndex &index, int at, int count, bool keysChanged,
+                     std::vector<int> *yearsLater = nullptr);
     // Reads the row's year and act number; returns the years whose checks it affects.
     std::vector<int> refreshActKey(const CheckedIndex &index, int row);
     void replaceProblems(int row, bool fromActs, std::vector<Stored> problems);

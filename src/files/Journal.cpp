@@ -49,23 +49,43 @@ QString failureReason(const QString &indexPath, const QString &folder, int error
         .arg(QDir::toNativeSeparators(indexPath), why);
 }
 
+// Hands all the bytes to the system: 0, or its error code.
+int writeAll(int fd, QByteArrayView bytes)
+{
+    for (const char *p = bytes.data(), *end = p + bytes.size(); p != end;) {
+        const ssize_t written = ::write(fd, p, size_t(end - p));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return written < 0 ? errno : ENOSPC;
+        p += written;
+    }
+    return 0;
+}
+
 } // namespace
 
 Journal::Journal(const QString &folder, QObject *parent)
-    : QObject(parent), m_folder(folder), m_sync([this](int error) {
-          // From the sync thread: the failure is handled on the journal's own thread.
-          QMetaObject::invokeMethod(
-              this, [this, error] { fail(error); }, Qt::QueuedConnection);
-      })
+    : QObject(parent), m_folder(folder), m_sync([this](int error) { failLater(error); }),
+      m_base([this](QByteArrayView bytes) { return writeAll(m_fd, bytes); },
+             [this] { m_sync.written(); }, [this](int error) { failLater(error); })
 {
 }
 
 Journal::~Journal()
 {
     if (m_fd >= 0) {
+        m_base.finish();
         m_sync.syncNow();
         endFile();
     }
+}
+
+void Journal::failLater(int error)
+{
+    // From another thread: the failure is handled on the journal's own thread.
+    QMetaObject::invokeMethod(
+        this, [this, error] { fail(error); }, Qt::QueuedConnection);
 }
 
 void Journal::start(const QString &indexPath, const IndexDocument &document,
@@ -90,6 +110,8 @@ void Journal::restart(const IndexDocument &document, const JournalFingerprint &i
         return;
     m_baseFile = indexFile;
     m_changedSinceBase = false;
+    // The base under way is of content that is no longer the start.
+    m_base.cancel();
     if (m_fd < 0) {
         if (!openFile())
             return;
@@ -132,15 +154,13 @@ bool Journal::writeBase(const IndexDocument &document, const JournalFingerprint 
     m_tags = document.columnTags();
     m_changes = 0;
     m_commandOpenInFile = false;
-    // A writer of its own: the base is as large as the index, and its buffer goes with it.
-    JournalRecordWriter base;
-    base.begin(RecordType::Base);
-    base.putText(m_indexPath.toUtf8());
-    base.putFingerprint(indexFile);
-    base.putContent(document.kind(), m_tags, document.cells());
-    if (!append(QByteArrayView(JournalFormat::kMagic, JournalFormat::kMagicSize)) ||
-        !append(base.finish()))
+    // A copy of the cells' places only: their texts are shared until the document changes.
+    const int error = m_base.start(m_indexPath.toUtf8(), indexFile,
+                                   IndexContent{document.kind(), m_tags, document.cells()});
+    if (error != 0) {
+        fail(error);
         return false;
+    }
     m_sync.written();
     return true;
 }
@@ -277,6 +297,8 @@ void Journal::dateLastChange(const QDateTime &when)
 {
     if (!isRecording())
         return;
+    // Writing the base later would date the file anew.
+    m_base.finish();
     QFile file;
     if (file.open(m_fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
         file.setFileTime(when, QFileDevice::FileModificationTime);
@@ -284,15 +306,9 @@ void Journal::dateLastChange(const QDateTime &when)
 
 bool Journal::append(QByteArrayView bytes)
 {
-    for (const char *p = bytes.data(), *end = p + bytes.size(); p != end;) {
-        const ssize_t written = ::write(m_fd, p, size_t(end - p));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            fail(written < 0 ? errno : ENOSPC);
-            return false;
-        }
-        p += written;
+    if (const int error = m_base.append(bytes)) {
+        fail(error);
+        return false;
     }
     return true;
 }
@@ -323,6 +339,7 @@ void Journal::close()
 {
     if (m_path.isEmpty())
         return;
+    m_base.cancel();
     endFile();
     if (QFile::remove(m_path))
         syncFolderOf(m_path);
@@ -340,6 +357,8 @@ bool Journal::discard()
         close();
         return true;
     }
+    // Kept for recovery: whole, with the content it started from.
+    m_base.finish();
     m_sync.syncNow();
     endFile();
     if (QFile::rename(m_path, discardedJournalPath(m_path, QDateTime::currentDateTime())))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/JournalBaseWriter.h"
 #include "files/JournalFingerprint.h"
 #include "files/JournalFormat.h"
 #include "files/JournalSync.h"
@@ -17,8 +18,10 @@ struct IndexChange;
 
 // The recovery journal of the open index: the content it started from, then every change
 // of the index, each handed to the system as it is made and made durable within a second on
-// a thread of its own. A failed write never stops the program: the journal says so once
-// (failed) and stops writing until restart().
+// a thread of its own. The content it starts from is copied as it stands and written on
+// another thread (JournalBaseWriter); the changes made meanwhile follow it. A failed write
+// never stops the program: the journal says so once (failed) and stops writing until
+// restart().
 class Journal : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +63,9 @@ public:
     qint64 changeCount() const { return m_changes; }
     // Syncs to disk done so far.
     uint64_t syncCount() const { return m_sync.syncCount(); }
+    // Returns once the content the journal started from is written, with the changes that
+    // waited for it.
+    void finishBase() { m_base.finish(); }
 
 signals:
     // In Polish, naming the index file: why recovery is off. Delivered from the event loop,
@@ -74,6 +80,8 @@ private:
     void endCommandInFile();
     void recordTagsIfChanged(const IndexDocument &document);
     void fail(int error);
+    // The same, told from another thread.
+    void failLater(int error);
     void endFile();
     void forget();
 
@@ -96,4 +104,5 @@ private:
     std::vector<int> m_tags;
     JournalRecordWriter m_writer;
     JournalSync m_sync;
+    JournalBaseWriter m_base; // after m_sync: it may tell m_sync while it ends
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 using JournalFormat::kMarkSize;
 using JournalFormat::kRecordHeaderSize;
@@ -115,8 +116,13 @@ void JournalRecordWriter::putFingerprint(const JournalFingerprint &fingerprint)
 // Kind, columns, rows, the tags, the total length of the texts, the length of every cell
 // (row by row), then the texts one after another.
 void JournalRecordWriter::putContent(IndexKind kind, const std::vector<int> &tags,
-                                     const CellTable &cells)
+                                     const CellTable &cells, const std::atomic<bool> *stop)
 {
+    // Looked at every so many rows.
+    constexpr int kRowsBetweenLooks = 4096;
+    const auto stopped = [stop](int row) {
+        return stop && row % kRowsBetweenLooks == 0 && stop->load(std::memory_order_relaxed);
+    };
     const int rows = cells.rowCount();
     const int columns = cells.columnCount();
     putU32(uint32_t(kind));
@@ -125,25 +131,31 @@ void JournalRecordWriter::putContent(IndexKind kind, const std::vector<int> &tag
     putTags(tags.data(), size_t(columns));
     qsizetype textBytes = 0;
     qsizetype lengthBytes = 0;
-    for (int row = 0; row < rows; ++row)
+    for (int row = 0; row < rows; ++row) {
+        if (stopped(row))
+            return;
         for (int column = 0; column < columns; ++column) {
             const qsizetype size = cells.cell(row, column).size();
             textBytes += size;
             lengthBytes += varintSize(uint32_t(size));
         }
+    }
     putI64(textBytes);
     // Written in place: a pasted block can hold a million cells.
     const qsizetype start = m_bytes.size();
     m_bytes.resize(start + lengthBytes + textBytes);
     char *lengths = m_bytes.data() + start;
     char *texts = lengths + lengthBytes;
-    for (int row = 0; row < rows; ++row)
+    for (int row = 0; row < rows; ++row) {
+        if (stopped(row))
+            return;
         for (int column = 0; column < columns; ++column) {
             const QByteArrayView text = cells.cell(row, column);
             lengths = writeVarint(lengths, uint32_t(text.size()));
             if (!text.isEmpty())
                 texts = std::copy(text.begin(), text.end(), texts);
         }
+    }
 }
 
 QByteArrayView JournalRecordWriter::finish(bool opensCommand)
@@ -270,11 +282,20 @@ bool JournalPayloadReader::getContent(IndexContent &content)
     return true;
 }
 
+bool JournalFormat::isKnown(RecordType type)
+{
+    return type >= RecordType::Base && type <= RecordType::CommandEnded;
+}
+
 JournalScanner::JournalScanner(QByteArrayView file) : m_file(file)
 {
     const QByteArrayView magic(JournalFormat::kMagic, JournalFormat::kMagicSize);
-    m_hasMagic = file.startsWith(magic) ||
-                 file.startsWith(QByteArrayView(JournalFormat::kFirstMagic, magic.size()));
+    const char *const versions[] = {JournalFormat::kFirstMagic, JournalFormat::kSecondMagic,
+                                    JournalFormat::kMagic};
+    for (size_t version = 0; version < std::size(versions); ++version)
+        if (file.startsWith(QByteArrayView(versions[version], magic.size())))
+            m_version = int(version) + 1;
+    m_hasMagic = m_version > 0;
     if (m_hasMagic) {
         m_position = magic.size();
     } else {
@@ -285,6 +306,17 @@ JournalScanner::JournalScanner(QByteArrayView file) : m_file(file)
 }
 
 bool JournalScanner::next(JournalRecord &record)
+{
+    while (nextRecord(record)) {
+        const auto type = uint8_t(record.type);
+        if (m_version < 3 || !(type & JournalFormat::kMayPassOver) ||
+            JournalFormat::isKnown(record.type))
+            return true;
+    }
+    return false;
+}
+
+bool JournalScanner::nextRecord(JournalRecord &record)
 {
     if (m_end != JournalEnd::Complete || m_position == m_file.size())
         return false;

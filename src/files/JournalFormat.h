@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -19,11 +20,16 @@
 // record is one change of the index, in the order they were made. The changes of one command
 // (a replace of many cells, a paste, an undo) lie between the marks of its begin and its end;
 // a command without its end is left out. Journals of the first version have no such marks and
-// are read as well.
+// are read as well. From the third version on, a record whose type has the high bit set may
+// be passed over by a reader that does not know the type: what it carries is not needed to
+// rebuild the cells. An unknown type without that bit is damage, in every version.
 namespace JournalFormat {
 
-inline constexpr char kMagic[] = "WPJRNL02";
+inline constexpr char kMagic[] = "WPJRNL03";
+inline constexpr char kSecondMagic[] = "WPJRNL02";
 inline constexpr char kFirstMagic[] = "WPJRNL01";
+// The high bit of a type that a reader may pass over (third version on).
+inline constexpr uint8_t kMayPassOver = 0x80;
 inline constexpr qsizetype kMagicSize = sizeof(kMagic) - 1;
 inline constexpr qsizetype kRecordHeaderSize = 8;
 // A record with no payload: a command's begin or end.
@@ -43,6 +49,8 @@ enum class RecordType : uint8_t {
     CommandBegun,    // nothing: the changes up to CommandEnded are one command
     CommandEnded,    // nothing
 };
+// The types this reader knows.
+bool isKnown(RecordType type);
 
 // The whole record of a command's end.
 QByteArrayView commandEndedRecord();
@@ -70,7 +78,9 @@ public:
     void putText(QByteArrayView text);
     void putTags(const int *tags, size_t count);
     void putFingerprint(const JournalFingerprint &fingerprint);
-    void putContent(IndexKind kind, const std::vector<int> &tags, const CellTable &cells);
+    // Stops early, leaving the record unfinished, once `stop` is set.
+    void putContent(IndexKind kind, const std::vector<int> &tags, const CellTable &cells,
+                    const std::atomic<bool> *stop = nullptr);
     // The finished record, size and checksum filled in, after the record of a command's
     // begin when `opensCommand`; valid until the next begin().
     QByteArrayView finish(bool opensCommand = false);
@@ -117,7 +127,8 @@ class JournalScanner {
 public:
     explicit JournalScanner(QByteArrayView file);
     bool hasMagic() const { return m_hasMagic; }
-    // The next sound record; false at the end of the sound ones.
+    // The next sound record, passing over those that may be; false at the end of the sound
+    // ones.
     bool next(JournalRecord &record);
     // Why next() gave false.
     JournalEnd end() const { return m_end; }
@@ -129,11 +140,16 @@ public:
     void markDamaged() { m_end = JournalEnd::Damaged; }
     // Bytes read up to the end of the last record or command given.
     qsizetype position() const { return m_position; }
+    // 1 for the first version of the format, and so on; 0 without the magic.
+    int version() const { return m_version; }
 
 private:
+    // The next sound record, whatever its type.
+    bool nextRecord(JournalRecord &record);
     JournalEnd badRecordAt(qsizetype position, qsizetype recordEnd) const;
     QByteArrayView m_file;
     qsizetype m_position = 0;
     bool m_hasMagic = false;
+    int m_version = 0;
     JournalEnd m_end = JournalEnd::Complete;
 };

@@ -16,6 +16,7 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/JournalFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FolderSync.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JournalSync.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JournalBaseWriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Journal.cpp
 )
 target_sources(wpisownik_widgets PRIVATE

@@ -4,6 +4,7 @@
 #include "entry/IndexWindow.h"
 
 #include "checks/CheckPanel.h"
+#include "checks/DocumentChecks.h"
 #include "checks/IndexChecker.h"
 #include "checks/ProblemListModel.h"
 #include "checks/ScanFolderNames.h"
@@ -388,6 +389,46 @@ private slots:
         QCOMPARE(window.cell("rok", 1), "1480");
         QCOMPARE(paintedMark(window, "rok", 1), "błąd");
         QCOMPARE(paintedMark(window, "1 imię", 1), QString());
+    }
+
+    // A large index is shown before it is checked; the rows typed in meanwhile are checked as
+    // they stand, and the marks come once the whole check is done.
+    void largeIndexIsShownBeforeItsMarks()
+    {
+        IndexWindow window;
+        const QString path = window.dir.filePath("duzy.b.csv");
+        QByteArray bytes = "b_lp;b_rok;b_aktnr;b_aktsufix;b_imie1;b_imiona;b_nazorg;b_nazwsp;"
+                           "b_nazvel;b_plec;b_miejsc;b_plik;b_uwagi;b_data;b_imieojca;"
+                           "b_imiematki;b_nazmatki;b_idautor;b_idwer\r\n";
+        const int rows = DocumentChecks::kRowsCheckedAtOnce + 1000;
+        for (int row = 1; row <= rows; ++row)
+            bytes += QByteArray::number(row) + (row == 2500 || row == 2600 ? ";1480;" : ";1850;") +
+                     QByteArray::number(row) + ";;Jan;;Nowak;Nowak;;m;;;;;;;;;\r\n";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        window.prompter.answer(Prompter::Button::No);
+        window.prompter.answerFile(path);
+        window.form.findChild<QAction *>(QStringLiteral("openIndex"))->trigger();
+
+        const DocumentChecks &checks = window.form.checker().checks();
+        QVERIFY(checks.isCheckingWhole());
+        QCOMPARE(window.cell("rok", rows), "1850");
+        QCOMPARE(paintedMark(window, "rok", 2500), QString());
+        for (const auto &[row, typed] : {std::pair(3, "1480"), std::pair(2600, "1851")}) {
+            window.grid().scrollTo(window.grid().model()->index(row - 1, window.column("rok")));
+            window.clickCell("rok", row);
+            window.run(QStringLiteral("type:%1 Return").arg(typed));
+            QCOMPARE(window.cell("rok", row), typed);
+        }
+        QVERIFY(checks.isCheckingWhole());
+
+        QTRY_VERIFY(!checks.isCheckingLater());
+        QCOMPARE(paintedMark(window, "rok", 2500), "błąd");
+        QCOMPARE(paintedMark(window, "rok", 3), "błąd");
+        QCOMPARE(paintedMark(window, "rok", 2600), QString());
+        QCOMPARE(paintedMark(window, "rok", 4), QString());
     }
 };
 

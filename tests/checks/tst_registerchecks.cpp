@@ -100,6 +100,7 @@ private slots:
     void incrementalAgreesWithFullCheck_data();
     void incrementalAgreesWithFullCheck();
     void largeBlocksAreCheckedInSlices();
+    void largeIndexIsCheckedWholeInSlices();
 };
 
 void TestRegisterChecks::problemsLandOnTheirCells_data()
@@ -413,6 +414,62 @@ void TestRegisterChecks::largeBlocksAreCheckedInSlices()
     fresh.checkAll(CheckedIndex(document.kind(), document.cells(), document.columnTags()));
     QVERIFY(fresh.count(CheckLevel::Error) > rows / 2);
     QCOMPARE(fullText(checks.checks()), fullText(fresh));
+    QCOMPARE(checks.checks().count(CheckLevel::Note), fresh.count(CheckLevel::Note));
+}
+
+// A large index replaced whole is checked in slices, nothing found kept meanwhile; edits made
+// before and between the slices leave the same problems as a fresh check once they are done.
+void TestRegisterChecks::largeIndexIsCheckedWholeInSlices()
+{
+    const IndexKind kind = IndexKind::Births;
+    const int rows = 4 * DocumentChecks::kRowsCheckedAtOnce;
+    QList<Cells> messy;
+    for (int row = 0; row < rows; ++row)
+        messy.append(
+            with(cleanRow(kind, row % 700 + 1), {{"rok", QByteArray::number(1850 + row % 5)},
+                                                 {"imie1", row % 37 == 0 ? "jan" : "Jan"}}));
+    IndexDocument document;
+    const CheckContext context{kThisYear, std::nullopt};
+    DocumentChecks checks(document, context);
+    QSignalSpy changed(&checks, &DocumentChecks::problemsChanged);
+    document.replaceContent(kind, tableOf(kind, messy), catalogueTags(kind));
+    QVERIFY(checks.isCheckingWhole());
+    QCOMPARE(checks.checks().count(CheckLevel::Error) + checks.checks().count(CheckLevel::Note), 0);
+
+    const int year = document.columnWithTag(tagOf(kind, "rok"));
+    const int act = document.columnWithTag(tagOf(kind, "aktnr"));
+    std::mt19937 random(7);
+    const auto pick = [&random](int size) {
+        return std::uniform_int_distribution<int>(0, size - 1)(random);
+    };
+    for (int step = 0; step < 60; ++step) {
+        const int row = pick(document.rowCount());
+        switch (step % 5) {
+        case 0:
+            document.setCell(row, year, pick(3) == 0 ? "1480" : "1851");
+            break;
+        case 1:
+            document.setCell(row, act, QByteArray::number(pick(900)));
+            break;
+        case 2:
+            document.insertRows(row, 1 + pick(3));
+            break;
+        case 3:
+            document.removeRows(row, std::min(document.rowCount() - row, 1 + pick(50)));
+            break;
+        default:
+            // A slice now and then, so that edits land on rows checked and rows waiting.
+            QCoreApplication::processEvents();
+        }
+    }
+    QTRY_VERIFY(!checks.isCheckingLater());
+    QVERIFY(!checks.isCheckingWhole());
+
+    RegisterChecks fresh(context);
+    fresh.checkAll(CheckedIndex(document.kind(), document.cells(), document.columnTags()));
+    QVERIFY(fresh.count(CheckLevel::Error) > 0);
+    QCOMPARE(fullText(checks.checks()), fullText(fresh));
+    QCOMPARE(checks.checks().count(CheckLevel::Error), fresh.count(CheckLevel::Error));
     QCOMPARE(checks.checks().count(CheckLevel::Note), fresh.count(CheckLevel::Note));
 }
 

@@ -10,11 +10,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <cerrno>
 #include <functional>
+#include <mutex>
 
 using Edit = std::function<void(IndexDocument &)>;
 Q_DECLARE_METATYPE(Edit)
@@ -121,6 +125,8 @@ class TstJournal : public QObject {
     Q_OBJECT
 private slots:
     void checksumIsCrc32c();
+    void checksumPathsAgree_data();
+    void checksumPathsAgree();
     void replaysEveryKindOfChange_data();
     void replaysEveryKindOfChange();
     void replaysRandomChanges_data();
@@ -130,6 +136,10 @@ private slots:
     void flippedByteEndsReplay_data();
     void flippedByteEndsReplay();
     void restartBeginsFromSavedContent();
+    void largeBaseIsTheContentAtStart_data();
+    void largeBaseIsTheContentAtStart();
+    void changesWaitForTheBaseWrittenOffThread();
+    void failedBaseKeepsTheChangesBack();
     void syncFollowsWrites();
     void closeRemovesDiscardKeeps();
     void fullDiskIsToldOnceAndRetriedAtSave();
@@ -144,6 +154,35 @@ void TstJournal::checksumIsCrc32c()
     QCOMPARE(journalChecksum("123456789"), 0xe3069283u);
     QCOMPARE(journalChecksum(QByteArray(32, 0)), 0x8a9136aau);
     QCOMPARE(journalChecksum("6789", journalChecksum("12345")), 0xe3069283u);
+    QCOMPARE(JournalChecksum::byTables("123456789"), 0xe3069283u);
+}
+
+void TstJournal::checksumPathsAgree_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("misalignment");
+    // Around the steps of the instruction's path: its eight bytes, the three short stretches
+    // of 256 and the three long ones of 8192, each joined to the CRC before them.
+    for (const int length :
+         {0, 1, 7, 9, 255, 767, 769, 3 * 256 + 13, 24575, 24577, 3 * 24576 + 4099, 1000003})
+        for (const int misalignment : {0, 3})
+            QTest::addRow("%d bytes from +%d", length, misalignment) << length << misalignment;
+}
+
+void TstJournal::checksumPathsAgree()
+{
+    QFETCH(int, length);
+    QFETCH(int, misalignment);
+    if (!JournalChecksum::hasInstruction())
+        QSKIP("This processor has no CRC32 instruction.");
+    QRandomGenerator random(uint32_t(length) * 31 + uint32_t(misalignment));
+    QByteArray bytes(length + misalignment, Qt::Uninitialized);
+    for (char &byte : bytes)
+        byte = char(random.bounded(256));
+    const QByteArrayView view = QByteArrayView(bytes).sliced(misalignment);
+    const uint32_t start = random.generate();
+    QCOMPARE(JournalChecksum::byInstruction(view, start), JournalChecksum::byTables(view, start));
+    QCOMPARE(journalChecksum(view), JournalChecksum::byTables(view));
 }
 
 void TstJournal::replaysEveryKindOfChange_data()
@@ -354,6 +393,135 @@ void TstJournal::restartBeginsFromSavedContent()
     QCOMPARE(replay.baseFile, JournalFingerprint::ofBytes(saved));
     QCOMPARE(replay.content.tags, document.columnTags());
     QCOMPARE(savedBytes(replay.content), savedBytes(document));
+}
+
+void TstJournal::largeBaseIsTheContentAtStart_data()
+{
+    QTest::addColumn<bool>("restarted");
+    QTest::newRow("opened") << false;
+    QTest::newRow("saved") << true;
+}
+
+// The base of a large index is written on another thread from a copy made at the start: the
+// changes made at once after it, the texts of its cells included, are not in the base but
+// follow it.
+void TstJournal::largeBaseIsTheContentAtStart()
+{
+    QFETCH(bool, restarted);
+    QTemporaryDir folder;
+    JournaledDocument journaled(folder.path());
+    IndexDocument &document = journaled.document;
+    const int rows =
+        int(JournalBaseWriter::kCellsWrittenAtOnce / Catalogue::rowCount(IndexKind::Births)) + 500;
+    fillBirths(document, rows);
+    journaled.journal.start(kIndexPath, document, JournalFingerprint::absent());
+    if (restarted) {
+        document.setCell(0, 4, "Kowalski");
+        journaled.journal.restart(document, JournalFingerprint::ofBytes(savedBytes(document)));
+    }
+    document.insertRows(0, 2);
+    document.setCell(3, 5, "Zmieniony");
+    document.removeRows(rows - 5, 3);
+    journaled.journal.finishBase();
+
+    const JournalReplay replay = replayJournalFile(journaled.journal.filePath());
+    QCOMPARE(replay.end, JournalEnd::Complete);
+    QCOMPARE(replay.changes, 3);
+    QCOMPARE(savedBytes(replay.content), savedBytes(document));
+}
+
+namespace {
+
+// A journal's bytes as a base writer hands them over; the first write waits for the gate.
+struct GatedWrites {
+    QSemaphore gate;
+    std::mutex mutex;
+    QByteArray written;
+    bool first = true;
+    int error = 0; // told for the first write
+    std::atomic<int> writtenCalls{0};
+    std::atomic<int> failedWith{0};
+    JournalBaseWriter writer{[this](QByteArrayView bytes) {
+                                 std::unique_lock lock(mutex);
+                                 if (std::exchange(first, false)) {
+                                     lock.unlock();
+                                     gate.acquire();
+                                     lock.lock();
+                                     if (error)
+                                         return error;
+                                 }
+                                 written.append(bytes);
+                                 return 0;
+                             },
+                             [this] { ++writtenCalls; }, [this](int e) { failedWith = e; }};
+    QByteArray bytes()
+    {
+        std::lock_guard lock(mutex);
+        return written;
+    }
+};
+
+IndexContent largeContent()
+{
+    IndexDocument document;
+    fillBirths(
+        document,
+        int(JournalBaseWriter::kCellsWrittenAtOnce / Catalogue::rowCount(IndexKind::Births)) + 100);
+    return {document.kind(), document.columnTags(), document.cells()};
+}
+
+QByteArray nameRecord(const QByteArray &name)
+{
+    JournalRecordWriter record;
+    record.begin(JournalFormat::RecordType::Cell);
+    record.putU32(0);
+    record.putU32(5);
+    record.putI32(5); // the given name's tag
+    record.putText(name);
+    return record.finish().toByteArray();
+}
+
+} // namespace
+
+void TstJournal::changesWaitForTheBaseWrittenOffThread()
+{
+    GatedWrites writes;
+    const IndexContent content = largeContent();
+    QCOMPARE(content.tags[5], 5);
+    QCOMPARE(writes.writer.start(kIndexPath.toUtf8(), JournalFingerprint::absent(), content), 0);
+    QVERIFY(writes.writer.isWriting());
+    QCOMPARE(writes.writer.append(nameRecord("Jan")), 0);
+    QCOMPARE(writes.writer.append(nameRecord("Józef")), 0);
+    QVERIFY(writes.bytes().isEmpty());
+
+    writes.gate.release();
+    writes.writer.finish();
+    QVERIFY(!writes.writer.isWriting());
+    QCOMPARE(writes.writtenCalls.load(), 1);
+    // Once the base is written, a change goes at once.
+    QCOMPARE(writes.writer.append(nameRecord("Piotr")), 0);
+    const JournalReplay replay = replayJournal(writes.bytes());
+    QCOMPARE(replay.end, JournalEnd::Complete);
+    QCOMPARE(replay.changes, 3);
+    QCOMPARE(replay.content.cells.rowCount(), content.cells.rowCount());
+    QCOMPARE(replay.content.cells.cell(0, 5), "Piotr");
+    QCOMPARE(replay.content.cells.cell(1, 5), content.cells.cell(1, 5));
+}
+
+void TstJournal::failedBaseKeepsTheChangesBack()
+{
+    GatedWrites writes;
+    writes.error = ENOSPC;
+    QCOMPARE(writes.writer.start(kIndexPath.toUtf8(), JournalFingerprint::absent(), largeContent()),
+             0);
+    QCOMPARE(writes.writer.append(nameRecord("Jan")), 0);
+    writes.gate.release();
+    writes.writer.finish();
+    QCOMPARE(writes.failedWith.load(), ENOSPC);
+    QCOMPARE(writes.writtenCalls.load(), 0);
+    // Nothing may follow a base not written.
+    QCOMPARE(writes.writer.append(nameRecord("Józef")), 0);
+    QVERIFY(writes.bytes().isEmpty());
 }
 
 void TstJournal::syncFollowsWrites()

@@ -90,6 +90,10 @@ private slots:
     void marksOutOfPlace_data();
     void marksOutOfPlace();
     void firstVersionJournalsReplay();
+    void storedOldJournalsReplay_data();
+    void storedOldJournalsReplay();
+    void unknownRecords_data();
+    void unknownRecords();
     void seedJournalsAreCurrent();
 };
 
@@ -207,6 +211,66 @@ void TstJournalCommands::firstVersionJournalsReplay()
     QCOMPARE(replay.content.cells.cell(2, 5), "Józef");
 }
 
+void TstJournalCommands::storedOldJournalsReplay_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("first version") << "first-version.wpj";
+    QTest::newRow("second version") << "second-version.wpj";
+}
+
+// Journals of earlier versions as they lie on disk: a surname typed, then its column moved
+// to the front.
+void TstJournalCommands::storedOldJournalsReplay()
+{
+    QFETCH(QString, file);
+    QFile stored(QStringLiteral(WPISOWNIK_SOURCE_DIR "/fuzz/corpus-journal/") + file);
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    const QByteArray bytes = stored.readAll();
+    QVERIFY(!bytes.startsWith(JournalFormat::kMagic));
+    const JournalReplay replay = replayJournal(bytes);
+    QVERIFY(replay.readable);
+    QCOMPARE(replay.end, JournalEnd::Complete);
+    QCOMPARE(replay.changes, 2);
+    QCOMPARE(replay.indexPath, kIndexPath);
+    QCOMPARE(replay.content.cells.rowCount(), 3);
+    QCOMPARE(replay.content.cells.cell(1, 0), "Kowalski");
+    QCOMPARE(replay.content.tags[0], 8);
+}
+
+void TstJournalCommands::unknownRecords_data()
+{
+    QTest::addColumn<QByteArray>("magic");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<JournalEnd>("end");
+    QTest::addColumn<int>("changes");
+    QTest::newRow("passed over") << QByteArray(JournalFormat::kMagic) << 0x90
+                                 << JournalEnd::Complete << 2;
+    QTest::newRow("not to be passed over")
+        << QByteArray(JournalFormat::kMagic) << 0x10 << JournalEnd::Damaged << 1;
+    QTest::newRow("before the third version")
+        << QByteArray(JournalFormat::kSecondMagic) << 0x90 << JournalEnd::Damaged << 1;
+}
+
+// A record of a type this reader does not know, between two changes.
+void TstJournalCommands::unknownRecords()
+{
+    QFETCH(QByteArray, magic);
+    QFETCH(int, type);
+    QFETCH(JournalEnd, end);
+    QFETCH(int, changes);
+    QTemporaryDir folder;
+    QByteArray bytes = baseJournal(folder.path()) + nameRecord("Jan") +
+                       record(RecordType(type), [](JournalRecordWriter &w) { w.putU32(7); }) +
+                       nameRecord("Józef", 2);
+    bytes.replace(0, JournalFormat::kMagicSize, magic);
+    const JournalReplay replay = replayJournal(bytes);
+    QVERIFY(replay.readable);
+    QCOMPARE(replay.end, end);
+    QCOMPARE(replay.changes, changes);
+    QCOMPARE(replay.content.cells.cell(0, 5), "Jan");
+    QCOMPARE(replay.content.cells.cell(2, 5), changes == 2 ? "Józef" : "Jan Maria");
+}
+
 // The fuzz target's seeds are journals this code writes: made again here, and written anew
 // when WPISOWNIK_WRITE_SEEDS is set.
 void TstJournalCommands::seedJournalsAreCurrent()
@@ -222,6 +286,11 @@ void TstJournalCommands::seedJournalsAreCurrent()
         document.setCell(1, 4, "Kowalski");
         document.moveColumn(4, 0);
         seeds["typed.wpj"] = fileBytes(journaled.journal.filePath());
+        // What a later version may add: a record this one passes over.
+        seeds["passed-over.wpj"] =
+            seeds["typed.wpj"] +
+            record(RecordType(0x90), [](JournalRecordWriter &w) { w.putU32(7); }) +
+            nameRecord("Jan");
         replaceEveryName(document, history);
         pasteBelow(document, history);
         history.undo();
@@ -229,9 +298,13 @@ void TstJournalCommands::seedJournalsAreCurrent()
         QByteArray torn = seeds["commands.wpj"];
         torn.chop(JournalFormat::kMarkSize + 5);
         seeds["torn-command.wpj"] = torn;
-        QByteArray first = seeds["typed.wpj"];
-        first.replace(0, JournalFormat::kMagicSize, JournalFormat::kFirstMagic);
-        seeds["first-version.wpj"] = first;
+        for (const auto &[name, magic] :
+             {std::pair("first-version.wpj", JournalFormat::kFirstMagic),
+              std::pair("second-version.wpj", JournalFormat::kSecondMagic)}) {
+            QByteArray old = seeds["typed.wpj"];
+            old.replace(0, JournalFormat::kMagicSize, magic);
+            seeds[name] = old;
+        }
     }
     const QDir corpus(QStringLiteral(WPISOWNIK_SOURCE_DIR "/fuzz/corpus-journal"));
     const bool write = qEnvironmentVariableIsSet("WPISOWNIK_WRITE_SEEDS");

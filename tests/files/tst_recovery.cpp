@@ -4,6 +4,7 @@
 #include "LifecycleWindow.h"
 
 #include "files/FileForm.h"
+#include "files/JournalBaseWriter.h"
 #include "files/JournalFolder.h"
 #include "grid/CellEditor.h"
 #include "support/Keyboard.h"
@@ -148,20 +149,28 @@ void TestRecovery::startOffersTheJournalOfAKilledProgram_data()
 {
     QTest::addColumn<bool>("opened"); // an index opened from a file, else a new one
     QTest::addColumn<bool>("recover");
-    QTest::newRow("new index, Yes") << false << true;
-    QTest::newRow("new index, No") << false << false;
-    QTest::newRow("opened file changed since, Yes") << true << true;
-    QTest::newRow("opened file changed since, No") << true << false;
+    QTest::addColumn<int>("rows"); // of the file opened
+    QTest::newRow("new index, Yes") << false << true << 0;
+    QTest::newRow("new index, No") << false << false << 0;
+    QTest::newRow("opened file changed since, Yes") << true << true << 1;
+    QTest::newRow("opened file changed since, No") << true << false << 1;
+    // Its journal's start is written off the window's thread.
+    const int large =
+        int(JournalBaseWriter::kCellsWrittenAtOnce / Catalogue::rowCount(IndexKind::Births)) + 100;
+    QTest::newRow("large opened file changed since, Yes") << true << true << large;
 }
 
 void TestRecovery::startOffersTheJournalOfAKilledProgram()
 {
     QFETCH(bool, opened);
     QFETCH(bool, recover);
+    QFETCH(int, rows);
     Sessions run;
     const QString file = run.path(QStringLiteral("parafia.b.csv"));
-    const QByteArray onDisk =
-        headerOf(IndexKind::Births) + "\r\n1;1850;3;;Anna;;;;;;;;;;;;;57;\r\n";
+    QByteArray onDisk = headerOf(IndexKind::Births) + "\r\n1;1850;3;;Anna;;;;;;;;;;;;;57;\r\n";
+    for (int row = 2; row <= rows; ++row)
+        onDisk += QByteArray::number(row) + ";1850;" + QByteArray::number(row + 2) +
+                  ";;Anna;;;;;;;;;;;;;57;\r\n";
     if (opened)
         writeBytes(file, onDisk);
     run.start();

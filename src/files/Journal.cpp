@@ -4,13 +4,12 @@
 #include "files/JournalFolder.h"
 #include "model/IndexChange.h"
 #include "model/IndexDocument.h"
+#include "model/SystemPath.h"
+#include "platform/SystemFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -25,7 +24,9 @@ QString failureReason(const QString &indexPath, const QString &folder, int error
     QString why;
     switch (error) {
     case ENOSPC:
+#ifdef EDQUOT // not on Windows
     case EDQUOT:
+#endif
     case EFBIG:
         why = QStringLiteral("na dysku zabrakło miejsca");
         break;
@@ -52,15 +53,10 @@ QString failureReason(const QString &indexPath, const QString &folder, int error
 // Hands all the bytes to the system: 0, or its error code.
 int writeAll(int fd, QByteArrayView bytes)
 {
-    for (const char *p = bytes.data(), *end = p + bytes.size(); p != end;) {
-        const ssize_t written = ::write(fd, p, size_t(end - p));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return written < 0 ? errno : ENOSPC;
-        p += written;
-    }
-    return 0;
+    errno = 0;
+    if (platform::writeAll(fd, bytes.data(), size_t(bytes.size())))
+        return 0;
+    return errno ? errno : ENOSPC; // a write of nothing: the disk is full
 }
 
 } // namespace
@@ -116,7 +112,7 @@ void Journal::restart(const IndexDocument &document, const JournalFingerprint &i
         if (!openFile())
             return;
         syncFolderOf(m_path);
-    } else if (::ftruncate(m_fd, 0) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0) {
+    } else if (!platform::truncateToEmpty(m_fd)) {
         fail(errno);
         return;
     }
@@ -139,8 +135,7 @@ bool Journal::openFile()
         }
         m_lock = std::move(lock);
     }
-    m_fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                  0600);
+    m_fd = platform::createFile(systemPath(m_path), platform::Create::Truncate);
     if (m_fd < 0) {
         fail(errno);
         return false;
@@ -331,7 +326,7 @@ void Journal::endFile()
 {
     m_sync.setFile(-1);
     if (m_fd >= 0)
-        ::close(m_fd);
+        platform::closeFile(m_fd);
     m_fd = -1;
 }
 

@@ -1,7 +1,6 @@
 #include "files/JournalSync.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "platform/SystemFiles.h"
 
 #include <cerrno>
 
@@ -61,12 +60,8 @@ void JournalSync::syncPending()
     std::lock_guard lock(m_fileMutex);
     if (!m_pending.exchange(false) || m_fd < 0)
         return;
-#ifdef __APPLE__
-    const int result = fcntl(m_fd, F_FULLFSYNC);
-#else
-    const int result = fdatasync(m_fd);
-#endif
+    const bool synced = platform::syncData(m_fd);
     ++m_syncs;
-    if (result != 0 && m_onError)
+    if (!synced && m_onError)
         m_onError(errno);
 }

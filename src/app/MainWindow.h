@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 
+class AnchorCommands;
 class CompareCommands;
 class EditCommands;
 class GatherCommands;
@@ -54,6 +55,7 @@ public:
     RowScanFollower &scanFollower() const { return *m_scanFollower; }
     GatherCommands &gather() const { return *m_gather; }
     CompareCommands &compare() const { return *m_compare; }
+    AnchorCommands &anchors() const { return *m_anchors; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -89,4 +91,5 @@ private:
     GatherCommands *m_gather = nullptr;
     CompareCommands *m_compare = nullptr;
     TabStopCommands *m_tabStops = nullptr;
+    AnchorCommands *m_anchors = nullptr;
 };

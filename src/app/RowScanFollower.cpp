@@ -45,6 +45,8 @@ void RowScanFollower::switchTo(bool on)
 
 void RowScanFollower::follow(int dataRow)
 {
+    if (m_placeShower && m_placeShower(dataRow))
+        return;
     if (const std::optional<QString> name = scanNameFor(dataRow))
         m_tree.selectFileNamed(*name);
 }

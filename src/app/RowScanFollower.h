@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
 class Configuration;
@@ -25,6 +26,12 @@ public:
     void showConfiguration();
     // Selects the scan of the row now, whether or not the option is on.
     void follow(int dataRow);
+    // Brings up the row's own place on its scan, when it has one (true); otherwise the scan
+    // its scan-file cell names is selected.
+    void setPlaceShower(std::function<bool(int dataRow)> shower)
+    {
+        m_placeShower = std::move(shower);
+    }
 
 private:
     void switchTo(bool on);
@@ -34,4 +41,5 @@ private:
     ScanTree &m_tree;
     Configuration &m_configuration;
     QAction *m_action;
+    std::function<bool(int dataRow)> m_placeShower;
 };

@@ -1,0 +1,265 @@
+// Row anchors in the window, through real keys: a finished row takes the line being read and
+// the ruler steps on by the page's pitch; places come back after a save and a reopening and
+// are shown wherever the row's scan is brought up; undo of a removal brings a place back;
+// a side file that does not fit its index is set aside or refused, and the index opens.
+#include "entry/IndexWindow.h"
+
+#include "anchors/AnchorBook.h"
+#include "app/AnchorCommands.h"
+#include "app/RowScanFollower.h"
+#include "checks/CheckPanel.h"
+#include "checks/IndexChecker.h"
+#include "grid/IndexGrid.h"
+#include "viewer/ScanView.h"
+#include "viewer/ScanViewer.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+const QList<std::pair<QString, QSize>> kScans = {
+    {"a.jpg", {300, 1600}},
+    {"rok1851/c.jpg", {400, 1600}},
+};
+
+// The scans folder open, c.jpg shown and the ruler on at the view's top.
+void showRuledScan(IndexWindow &window)
+{
+    window.openScans(window.makeScans(kScans));
+    window.expandScanFolder("rok1851");
+    window.clickScan("c.jpg");
+    QTRY_COMPARE(window.form.viewer().scan().width(), 400u);
+    window.run("click:akt,1 Alt+M");
+    QVERIFY(window.form.viewer().ruler().shown);
+}
+
+const AnchorBook &book(IndexWindow &window)
+{
+    return window.form.anchors().book();
+}
+
+// The anchors' tops from `origin` in ruler heights, as "0 2 4"; "-" for a row without one.
+QString anchorTops(IndexWindow &window, double origin, double height)
+{
+    QStringList tops;
+    for (int row = 0; row < window.form.document().rowCount(); ++row) {
+        const RowAnchor *anchor = book(window).anchor(row);
+        tops << (anchor ? QString::number(std::round((anchor->top - origin) / height))
+                        : QStringLiteral("-"));
+    }
+    return tops.join(u' ');
+}
+
+// The ruler lies where the place says, and the view shows it whole.
+void verifyLineShown(IndexWindow &window, const Ruler &place)
+{
+    const ScanViewer &viewer = window.form.viewer();
+    QTRY_COMPARE(window.selectedScan(), "c.jpg");
+    QVERIFY(viewer.ruler().shown);
+    QVERIFY(std::abs(viewer.ruler().top - place.top) < 0.01);
+    QVERIFY(std::abs(viewer.ruler().height - place.height) < 0.01);
+    const double footprint = viewer.view()->height() * viewer.zoomFactor();
+    QVERIFY(viewer.panY() <= place.top);
+    QVERIFY(place.top + place.height <= viewer.panY() + footprint);
+}
+
+void reopen(IndexWindow &window, const QString &path)
+{
+    window.prompter.answer(Prompter::Button::No); // no save before opening
+    window.prompter.answerFile(path);
+    window.form.findChild<QAction *>(QStringLiteral("openIndex"))->trigger();
+}
+
+} // namespace
+
+class TestAnchors : public QObject {
+    Q_OBJECT
+private slots:
+    void rulerStepsByTheLearnedPitch_data();
+    void rulerStepsByTheLearnedPitch();
+    void placesComeBackAfterReopening();
+    void withoutRulerTheViewsCentreAndAltEnter();
+    void undoOfRemovalBringsThePlaceBack();
+    void unfitSideFileIsNotApplied_data();
+    void unfitSideFileIsNotApplied();
+    void checkPanelListsRowsWithoutPlace();
+};
+
+void TestAnchors::rulerStepsByTheLearnedPitch_data()
+{
+    QTest::addColumn<QString>("keys"); // from row 1, the ruler at its first place
+    QTest::addColumn<QString>("tops"); // of the rows' anchors, in ruler heights from there
+    QTest::addColumn<int>("ruler");    // where the ruler ends, likewise
+
+    QTest::newRow("by its height until two rows") << "type:1 Down"
+                                                  << "0 -" << 1;
+    QTest::newRow("a hand move teaches the pitch") << "type:1 Down Alt+PgDown type:2 Down"
+                                                   << "0 2 -" << 4;
+    QTest::newRow("the pitch holds") << "type:1 Down Alt+PgDown type:2 Down type:3 Down"
+                                     << "0 2 4 -" << 6;
+    QTest::newRow("a row left unchanged takes no place") << "Down Up"
+                                                         << "-" << 0;
+    QTest::newRow("a corrected row keeps its place") << "type:1 Down type:2 Up type:9 Down"
+                                                     << "0 1" << 2;
+}
+
+void TestAnchors::rulerStepsByTheLearnedPitch()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, tops);
+    QFETCH(int, ruler);
+    IndexWindow window;
+    showRuledScan(window);
+    const Ruler start = window.form.viewer().ruler();
+    window.run(keys);
+    QCOMPARE(anchorTops(window, start.top, start.height), tops);
+    QCOMPARE(std::round((window.form.viewer().ruler().top - start.top) / start.height), ruler);
+}
+
+void TestAnchors::placesComeBackAfterReopening()
+{
+    IndexWindow window;
+    showRuledScan(window);
+    window.run("Alt+PgDown Alt+PgDown");
+    const Ruler first = window.form.viewer().ruler();
+    window.run("type:1 Down Alt+PgDown Alt+PgDown Alt+PgDown");
+    const Ruler second = window.form.viewer().ruler();
+    window.run("type:2 Up Ctrl+S");
+    const QString path = window.dir.filePath("index.b.csv");
+    QVERIFY(QFile::exists(path + ".miejsca"));
+
+    reopen(window, path);
+    QCOMPARE(window.form.document().rowCount(), 2);
+    QCOMPARE(book(window).anchoredCount(), 2);
+    // The scan follows the row; another scan is shown meanwhile.
+    window.form.scanFollower().action()->setChecked(true);
+    window.clickScan("a.jpg");
+    QTRY_COMPARE(window.form.viewer().scan().width(), 300u);
+    window.run("click:akt,2");
+    verifyLineShown(window, second);
+    window.run("Up");
+    verifyLineShown(window, first);
+    window.run("Down");
+    verifyLineShown(window, second);
+    QVERIFY(window.prompter.allConsumed());
+    QCOMPARE(window.prompter.questions.size(), 1); // only whether to save before opening
+}
+
+void TestAnchors::withoutRulerTheViewsCentreAndAltEnter()
+{
+    IndexWindow window;
+    showRuledScan(window);
+    window.run("Alt+M type:1 Down");
+    const ScanViewer &viewer = window.form.viewer();
+    const RowAnchor *centre = book(window).anchor(0);
+    QVERIFY(centre);
+    QCOMPARE(centre->scan, "rok1851/c.jpg");
+    const double footprint = viewer.view()->height() * viewer.zoomFactor();
+    QVERIFY(std::abs(centre->top + centre->height / 2 - (viewer.panY() + footprint / 2)) < 0.01);
+    QVERIFY(!viewer.ruler().shown); // nothing stepped or showed it
+
+    // Alt+Enter sets the current row's place at the ruler, over the one it had.
+    window.run("Up Alt+M Alt+PgDown Alt+PgDown");
+    const Ruler ruler = viewer.ruler();
+    window.run("type:7 Alt+Return");
+    QCOMPARE(*book(window).anchor(0), (RowAnchor{"rok1851/c.jpg", ruler.top, ruler.height}));
+    QCOMPARE(window.cell("akt", 1), "7"); // the editor's text is kept
+    QVERIFY(std::abs(viewer.ruler().top - ruler.top) < 0.01);
+}
+
+void TestAnchors::undoOfRemovalBringsThePlaceBack()
+{
+    IndexWindow window;
+    showRuledScan(window);
+    const Ruler start = window.form.viewer().ruler();
+    window.run("type:1 Down type:2 Down type:3 Up");
+    QCOMPARE(anchorTops(window, start.top, start.height), "0 1 2");
+    window.run("click:akt,2 Ctrl+Delete");
+    QCOMPARE(anchorTops(window, start.top, start.height), "0 2");
+    window.run("Ctrl+Z");
+    QCOMPARE(window.cell("akt", 2), "2");
+    QCOMPARE(anchorTops(window, start.top, start.height), "0 1 2");
+    window.run("Ctrl+Y");
+    QCOMPARE(anchorTops(window, start.top, start.height), "0 2");
+}
+
+void TestAnchors::unfitSideFileIsNotApplied_data()
+{
+    QTest::addColumn<QByteArray>("indexAppended"); // by another program, after the save
+    QTest::addColumn<QByteArray>("sideFile");      // written over the saved one; empty: kept
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<bool>("setAside");
+
+    QTest::newRow("index changed by another program")
+        << QByteArray("3;1851;3;;;;;;;;;;;;;;;;\r\n") << QByteArray() << "zapisano z inną treścią"
+        << true;
+    QTest::newRow("damaged") << QByteArray()
+                             << QByteArray("KRQ Wpisownik: miejsca wierszy, wersja 1\nindeks x\n")
+                             << "jest uszkodzony lub obcy" << false;
+    QTest::newRow("foreign") << QByteArray() << QByteArray("\x89PNG\r\n") << "uszkodzony lub obcy"
+                             << false;
+}
+
+void TestAnchors::unfitSideFileIsNotApplied()
+{
+    QFETCH(QByteArray, indexAppended);
+    QFETCH(QByteArray, sideFile);
+    QFETCH(QString, told);
+    QFETCH(bool, setAside);
+    IndexWindow window;
+    showRuledScan(window);
+    window.run("type:1 Down type:2 Up Ctrl+S");
+    const QString path = window.dir.filePath("index.b.csv");
+    const QString side = path + ".miejsca";
+    if (!indexAppended.isEmpty()) {
+        QFile index(path);
+        QVERIFY(index.open(QIODevice::Append));
+        index.write(indexAppended);
+    }
+    if (!sideFile.isEmpty()) {
+        QFile file(side);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(sideFile);
+    }
+
+    window.prompter.answer(Prompter::Button::Ok);
+    reopen(window, path);
+    QCOMPARE(window.form.document().rowCount(), indexAppended.isEmpty() ? 2 : 3);
+    QCOMPARE(book(window).anchoredCount(), 0);
+    QCOMPARE(window.prompter.questions.size(), 2);
+    QVERIFY2(window.prompter.questions.last().text.contains(told),
+             qPrintable(window.prompter.questions.last().text));
+    QCOMPARE(QFile::exists(side), !setAside);
+    QCOMPARE(QFile::exists(side + ".odlozone"), setAside);
+}
+
+void TestAnchors::checkPanelListsRowsWithoutPlace()
+{
+    IndexWindow window;
+    window.run("click:akt,1 type:1 Down type:2 Down type:3 Up"); // no scan shown: no place
+    showRuledScan(window);
+    window.run("click:akt,2 Alt+Return");
+    window.form.checker().showPanel();
+    CheckPanel &panel = *window.form.checker().panel();
+    QComboBox &filter = *panel.levelFilter();
+    filter.setFocus();
+    QTest::keyClick(&filter, Qt::Key_End);
+    QCOMPARE(filter.currentText(), "Wiersze bez miejsca na skanie");
+    const auto listedRows = [&panel] {
+        QStringList rows;
+        const QAbstractItemModel &model = *panel.list()->model();
+        for (int row = 0; row < model.rowCount(); ++row)
+            rows << model.index(row, 0).data().toString();
+        return rows.join(u' ');
+    };
+    QCOMPARE(listedRows(), "1 3");
+    window.run("click:akt,3 Alt+Return");
+    QCOMPARE(listedRows(), "1");
+}
+
+QTEST_MAIN(TestAnchors)
+#include "tst_anchors.moc"

@@ -11,8 +11,8 @@ constexpr QByteArrayView kIndexWord = "indeks ";
 void putNumber(QByteArray &out, double value)
 {
     char text[32];
-    const auto written =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    // The shortest text that reads back as the same number.
+    const auto written = std::to_chars(text, text + sizeof text, value);
     out.append(text, written.ptr - text);
 }
 

@@ -1,6 +1,7 @@
 #include "app/AnchorCommands.h"
 
 #include "anchors/AnchorBook.h"
+#include "anchors/AnchorFile.h"
 #include "anchors/AnchorSideFile.h"
 #include "anchors/LinePitch.h"
 #include "app/CommandGuard.h"
@@ -8,6 +9,7 @@
 #include "checks/CheckPanel.h"
 #include "dialogs/Prompter.h"
 #include "files/IndexLifecycle.h"
+#include "files/IndexRecovery.h"
 #include "grid/IndexGrid.h"
 #include "model/IndexDocument.h"
 #include "viewer/ScanViewer.h"
@@ -66,7 +68,8 @@ void AnchorCommands::fillMenu(QMenu &menu, QWidget &window)
 
 void AnchorCommands::showPlacesFor(RowScanFollower &follower)
 {
-    follower.setPlaceShower([this](int row) { return showPlaceOf(row); });
+    follower.setPlaceShower(
+        [this](int row, const std::optional<QString> &named) { return showPlaceOf(row, named); });
 }
 
 void AnchorCommands::listRowsWithoutPlaceIn(CheckPanel &panel)
@@ -78,6 +81,40 @@ void AnchorCommands::listRowsWithoutPlaceIn(CheckPanel &panel)
             c.type == IndexChange::Type::ContentReplaced)
             panel.placesChanged();
     });
+}
+
+void AnchorCommands::keepInJournal(IndexRecovery &recovery)
+{
+    connect(m_book, &AnchorBook::anchorsChanged, &recovery,
+            [this, &recovery](int first, int count) { recordInJournal(recovery, first, count); });
+    // A journal begun afresh holds the index's cells only: it gets every place too.
+    connect(&recovery, &IndexRecovery::journalBegun, this,
+            [this, &recovery] { recordInJournal(recovery, 0, m_grid.document().rowCount()); });
+    connect(&recovery, &IndexRecovery::rowAnchorsRecovered, this, &AnchorCommands::recovered);
+}
+
+void AnchorCommands::recordInJournal(IndexRecovery &recovery, int first, int count)
+{
+    const bool whole = first == 0 && count == m_grid.document().rowCount();
+    std::vector<std::pair<int, QByteArray>> anchors;
+    for (int row = first; row < first + count; ++row) {
+        const RowAnchor *anchor = m_book->anchor(row);
+        // A whole set names only the rows that have a place.
+        if (anchor || !whole)
+            anchors.emplace_back(row, anchor ? AnchorFile::anchorText(*anchor) : QByteArray());
+    }
+    // A journal begins without places: an empty whole set is no news to it.
+    if (!whole || !anchors.empty())
+        recovery.recordRowAnchors(whole, anchors);
+}
+
+void AnchorCommands::recovered(const std::vector<QByteArray> &texts)
+{
+    std::vector<RowAnchor> anchors(texts.size());
+    for (size_t row = 0; row < texts.size(); ++row)
+        if (!AnchorFile::readAnchorText(texts[row], anchors[row]))
+            return; // the journal's record passed its checksum: not written by this program
+    m_book->replaceAll(std::move(anchors));
 }
 
 void AnchorCommands::anchorCurrentRow()
@@ -110,10 +147,14 @@ void AnchorCommands::rowLeft(int row)
         m_viewer.advanceRuler(learnedLinePitch(*m_book, row, scan, line->height));
 }
 
-bool AnchorCommands::showPlaceOf(int row)
+bool AnchorCommands::showPlaceOf(int row, const std::optional<QString> &named)
 {
     const RowAnchor *anchor = m_book->anchor(row);
-    return anchor && m_viewer.showLine(anchor->scan, anchor->top, anchor->height);
+    // A row whose scan-file cell names another scan was placed while another page was shown:
+    // the name it was given wins.
+    if (!anchor || (named && *named != anchor->scan.section(u'/', -1)))
+        return false;
+    return m_viewer.showLine(anchor->scan, anchor->top, anchor->height);
 }
 
 void AnchorCommands::indexOpened()

@@ -4,10 +4,13 @@
 
 #include <QObject>
 
+#include <optional>
+
 class AnchorBook;
 class CheckPanel;
 class IndexGrid;
 class IndexLifecycle;
+class IndexRecovery;
 class Prompter;
 class QMenu;
 class QWidget;
@@ -35,6 +38,9 @@ public:
     void showPlacesFor(RowScanFollower &follower);
     // The panel can list the rows without a place.
     void listRowsWithoutPlaceIn(CheckPanel &panel);
+    // The places go to the recovery journal with every change, and come back with a
+    // recovered index.
+    void keepInJournal(IndexRecovery &recovery);
 
     // Alt+Enter.
     void anchorCurrentRow();
@@ -47,10 +53,12 @@ signals:
 
 private:
     void rowLeft(int row);
-    bool showPlaceOf(int row);
+    bool showPlaceOf(int row, const std::optional<QString> &named);
     void indexOpened();
     void indexSaved(const JournalFingerprint &file);
     void tell(const QString &text);
+    void recordInJournal(IndexRecovery &recovery, int first, int count);
+    void recovered(const std::vector<QByteArray> &anchors);
 
     IndexGrid &m_grid;
     ScanViewer &m_viewer;

@@ -277,6 +277,7 @@ void MainWindow::connectSubsystems()
     // The journal goes on under the new name, from the bytes saved there.
     connect(m_lifecycle, &IndexLifecycle::indexSavedAs, m_recovery, &IndexRecovery::indexSavedAs);
     connect(m_lifecycle, &IndexLifecycle::indexClosing, m_recovery, &IndexRecovery::indexClosing);
+    m_anchors->keepInJournal(*m_recovery);
     m_lifecycle->setOpenGuard(
         [this](const QString &fileName) { return m_recovery->offerBeforeOpening(fileName); });
     connect(m_lifecycle, &IndexLifecycle::newIndexStarted, m_checker, &IndexChecker::startIndex);

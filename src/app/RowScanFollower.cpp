@@ -45,9 +45,10 @@ void RowScanFollower::switchTo(bool on)
 
 void RowScanFollower::follow(int dataRow)
 {
-    if (m_placeShower && m_placeShower(dataRow))
+    const std::optional<QString> name = scanNameFor(dataRow);
+    if (m_placeShower && m_placeShower(dataRow, name))
         return;
-    if (const std::optional<QString> name = scanNameFor(dataRow))
+    if (name)
         m_tree.selectFileNamed(*name);
 }
 

@@ -26,12 +26,11 @@ public:
     void showConfiguration();
     // Selects the scan of the row now, whether or not the option is on.
     void follow(int dataRow);
-    // Brings up the row's own place on its scan, when it has one (true); otherwise the scan
-    // its scan-file cell names is selected.
-    void setPlaceShower(std::function<bool(int dataRow)> shower)
-    {
-        m_placeShower = std::move(shower);
-    }
+    // Brings up the row's own place on its scan, given the scan its scan-file cell names (or
+    // the nearest one above), when it has one that fits (true); otherwise that named scan is
+    // selected.
+    using PlaceShower = std::function<bool(int dataRow, const std::optional<QString> &named)>;
+    void setPlaceShower(PlaceShower shower) { m_placeShower = std::move(shower); }
 
 private:
     void switchTo(bool on);
@@ -41,5 +40,5 @@ private:
     ScanTree &m_tree;
     Configuration &m_configuration;
     QAction *m_action;
-    std::function<bool(int dataRow)> m_placeShower;
+    PlaceShower m_placeShower;
 };

@@ -14,7 +14,7 @@ std::vector<RowAnchor> sampleAnchors()
     std::vector<RowAnchor> anchors(6);
     anchors[0] = {"a.jpg", 0.0, 40.5};
     anchors[1] = {"a.jpg", 40.5, 40.5};
-    anchors[3] = {"rok 1851/wtórne/c.jpg", 1200.25, 38.0};
+    anchors[3] = {"rok 1851/wtórne/c.jpg", 1200.0 / 7.0, 38.0 / 3.0}; // every digit kept
     anchors[5] = {"dziwne\tnazwy\\z\nłamaniem\r.jpg", 7.0, 1.0};
     return anchors;
 }

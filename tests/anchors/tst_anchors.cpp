@@ -9,13 +9,17 @@
 #include "app/RowScanFollower.h"
 #include "checks/CheckPanel.h"
 #include "checks/IndexChecker.h"
+#include "files/IndexRecovery.h"
+#include "files/JournalFolder.h"
 #include "grid/IndexGrid.h"
 #include "viewer/ScanView.h"
 #include "viewer/ScanViewer.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTableView>
 #include <QTest>
 
@@ -87,6 +91,7 @@ private slots:
     void unfitSideFileIsNotApplied_data();
     void unfitSideFileIsNotApplied();
     void checkPanelListsRowsWithoutPlace();
+    void killedProgramKeepsPlaces();
 };
 
 void TestAnchors::rulerStepsByTheLearnedPitch_data()
@@ -145,6 +150,10 @@ void TestAnchors::placesComeBackAfterReopening()
     verifyLineShown(window, first);
     window.run("Down");
     verifyLineShown(window, second);
+    // A row whose scan-file cell names another scan is brought up by that name.
+    window.setCell("plik", 2, "a.jpg");
+    window.run("Up Down");
+    QTRY_COMPARE(window.selectedScan(), "a.jpg");
     QVERIFY(window.prompter.allConsumed());
     QCOMPARE(window.prompter.questions.size(), 1); // only whether to save before opening
 }
@@ -259,6 +268,37 @@ void TestAnchors::checkPanelListsRowsWithoutPlace()
     QCOMPARE(listedRows(), "1 3");
     window.run("click:akt,3 Alt+Return");
     QCOMPARE(listedRows(), "1");
+}
+
+void TestAnchors::killedProgramKeepsPlaces()
+{
+    // The settings and the journal folder of the program started again.
+    TestSettings settings;
+    const QString journals = defaultJournalFolder();
+    std::vector<RowAnchor> typed;
+    {
+        IndexWindow window;
+        showRuledScan(window);
+        // A place given back by undo, one set by Alt+Enter, and rows moved under them.
+        window.run("type:1 Down Alt+PgDown type:2 Down type:3 Up click:akt,2 Ctrl+Delete Ctrl+Z");
+        window.run("Alt+PgDown Alt+PgDown Alt+Return click:akt,1 Ctrl+Insert");
+        typed = book(window).all();
+        QCOMPARE(std::count_if(typed.begin(), typed.end(), [](auto &a) { return a.isSet(); }), 3);
+        // The program dies here: its journal stays as the system has it.
+        QCoreApplication::sendPostedEvents();
+        const QString journal = window.form.recovery().journal().filePath();
+        QDir().mkpath(journals);
+        QVERIFY(QFile::copy(journal, journals + u'/' + QFileInfo(journal).fileName()));
+    }
+
+    ScriptedPrompter prompter;
+    prompter.answer(Prompter::Button::Yes); // recover
+    prompter.answer(Prompter::Button::Ok);  // how many changes came back
+    MainWindow form(prompter);
+    form.show();
+    QTRY_VERIFY(prompter.allConsumed());
+    QCOMPARE(form.document().kind(), IndexKind::Births);
+    QCOMPARE(form.anchors().book().all(), typed);
 }
 
 QTEST_MAIN(TestAnchors)

@@ -1,11 +1,10 @@
 // bench_anchors: the places of rows on their scans, in the main window's thread.
-//   anchor_record_us      finishing a row with the ruler on: what recording its place and
-//                         stepping the ruler add to the cursor's move (median, the move to the
-//                         next row with a change made, less the same move without one)
-//   row_move_changed_us, row_move_unchanged_us   the two moves
+//   anchor_record_us      finishing a row with the ruler on: its place recorded (and kept in
+//                         the recovery journal), the ruler stepped on by the learned pitch
 //   anchor_goto_ms        a row's scan, held decoded, brought up with the ruler on its line
 //   anchors_open_200k_ms  a side file of 200,000 places read for an opened index
 //   open_200k_ms          "Otwórz indeks" of a 200,000-row births index, in the same run
+//   open_200k_with_places_ms   the same with a place for every row beside it
 //   anchors_open_vs_open  the ratio of the two
 #include "FixedPrompter.h"
 #include "GeneratedIndex.h"
@@ -33,7 +32,7 @@
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,36 +57,36 @@ double sinceMicroseconds(const QElapsedTimer &timer)
 
 void waitFor(const std::function<bool()> &done, const char *what)
 {
-    if (!QTest::qWaitFor(done, 30000))
-        fail(what);
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > 30000)
+            fail(what);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(5);
+    }
 }
 
-// Median time of the cursor's move to the next row, a cell of the row changed before it when
-// `change`; the ruler starts over at the scan's top now and then, so that it never sticks at
-// the bottom.
-double rowMoveMicroseconds(MainWindow &form, bool change)
+// Median time of finishing a new row on the scan shown, the ruler on; the ruler starts over at
+// the scan's top now and then, so that it never sticks at the bottom.
+double rowFinishingMicroseconds(MainWindow &form)
 {
-    IndexGrid &grid = form.grid();
     IndexDocument &document = form.document();
-    const int column = grid.firstStopColumn();
-    std::vector<double> moves;
+    ScanViewer &viewer = form.viewer();
+    std::vector<double> finishing;
     for (int i = 0; i < kMoves; ++i) {
-        const int row = grid.currentRow();
-        if (row == grid.RowCount() - 1)
-            document.insertRows(document.rowCount(), 1);
+        const int row = document.rowCount();
+        document.insertRows(row, 1);
         if (i % 20 == 0) {
-            form.viewer().showLine(form.viewer().shownScanRelativePath(), 0.0,
-                                   form.viewer().ruler().height);
+            viewer.showLine(viewer.shownScanRelativePath(), 0.0, viewer.ruler().height);
             QCoreApplication::processEvents();
         }
-        if (change)
-            document.setCell(row - 1, column, QByteArray::number(i));
         QElapsedTimer timer;
         timer.start();
-        grid.setCurrentCell(column, row + 1);
-        moves.push_back(sinceMicroseconds(timer));
+        form.anchors().rowFinished(row);
+        finishing.push_back(sinceMicroseconds(timer));
     }
-    return median(moves);
+    return median(finishing);
 }
 
 } // namespace
@@ -121,13 +120,9 @@ int main(int argc, char **argv)
     form.grid().setFocus();
     form.grid().setCurrentCell(form.grid().firstStopColumn(), 1);
 
-    // Rows already placed take nothing on leaving: the same move without the recording.
-    const double changed = rowMoveMicroseconds(form, true);
-    const int placed = form.anchors().book().anchoredCount();
-    if (placed < kMoves)
+    const double finishing = rowFinishingMicroseconds(form);
+    if (form.anchors().book().anchoredCount() < kMoves)
         fail("rows finished took no place");
-    form.grid().setCurrentCell(form.grid().firstStopColumn(), 1);
-    const double unchanged = rowMoveMicroseconds(form, false);
 
     // Rows placed on the two scans in turn, both held: each move shows the other.
     AnchorBook &book = form.anchors().book();
@@ -181,12 +176,20 @@ int main(int argc, char **argv)
             fail("the side file did not read back");
     }
 
-    print("anchor_record_us", changed - unchanged, "us");
-    print("row_move_changed_us", changed, "us");
-    print("row_move_unchanged_us", unchanged, "us");
+    std::vector<double> placedOpens;
+    for (int i = 0; i < kRuns; ++i)
+        placedOpens.push_back(milliseconds([&] {
+            form.lifecycle().openIndex();
+            form.grid().repaint();
+        }));
+    if (form.anchors().book().anchoredCount() != kRows)
+        fail("the places were not read with the index");
+
+    print("anchor_record_us", finishing, "us");
     print("anchor_goto_ms", median(gotos), "ms");
     print("anchors_open_200k_ms", median(reads), "ms");
     print("open_200k_ms", median(opens), "ms");
     print("anchors_open_vs_open", median(reads) / median(opens), "x");
+    print("open_200k_with_places_ms", median(placedOpens), "ms");
     return 0;
 }

@@ -37,7 +37,7 @@ AnchorCommands::AnchorCommands(IndexGrid &grid, ScanViewer &viewer, IndexLifecyc
             [this](const QModelIndex &, const QModelIndex &previous) {
                 const int changed = std::exchange(m_changedRow, -1);
                 if (previous.isValid() && previous.row() == changed)
-                    rowLeft(changed);
+                    rowFinished(changed);
             });
     grid.setPlaceMarker([this](int row) { return m_book->hasAnchor(row); });
     connect(m_book, &AnchorBook::anchorsChanged, grid.viewport(), qOverload<>(&QWidget::update));
@@ -133,7 +133,7 @@ void AnchorCommands::anchorCurrentRow()
     emit message(QStringLiteral("Wiersz %1 ma teraz miejsce na skanie.").arg(row + 1));
 }
 
-void AnchorCommands::rowLeft(int row)
+void AnchorCommands::rowFinished(int row)
 {
     // A row that has its place keeps it: going back to correct it must not move it.
     if (m_book->hasAnchor(row))

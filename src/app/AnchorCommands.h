@@ -44,6 +44,9 @@ public:
 
     // Alt+Enter.
     void anchorCurrentRow();
+    // The cursor left the row after a change: a row without a place takes the line being
+    // read, and a shown ruler steps on by the page's line pitch.
+    void rowFinished(int row);
     // The rows of another index file came in: they bring their places.
     void rowsJoined(const QString &file, int firstRow, int count);
 
@@ -52,7 +55,6 @@ signals:
     void message(const QString &text);
 
 private:
-    void rowLeft(int row);
     bool showPlaceOf(int row, const std::optional<QString> &named);
     void indexOpened();
     void indexSaved(const JournalFingerprint &file);

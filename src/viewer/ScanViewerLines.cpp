@@ -9,7 +9,12 @@
 
 QString ScanViewer::shownScanRelativePath() const
 {
-    return m_shownPath.isEmpty() || m_scan.isNull() ? QString() : m_tree->selectedRelativePath();
+    if (m_shownPath.isEmpty() || m_scan.isNull())
+        return {};
+    // The shown path is the scans folder's, a slash, and the path below it.
+    const QString &root = m_tree->scansRoot();
+    const qsizetype below = root.size() + (root.endsWith(u'/') ? 0 : 1);
+    return m_shownPath.startsWith(root) ? m_shownPath.mid(below) : m_tree->selectedRelativePath();
 }
 
 std::optional<Ruler> ScanViewer::readingLine() const

@@ -87,6 +87,7 @@ private slots:
     void rulerStepsByTheLearnedPitch();
     void placesComeBackAfterReopening();
     void withoutRulerTheViewsCentreAndAltEnter();
+    void saveAsTakesThePlacesAlong();
     void undoOfRemovalBringsThePlaceBack();
     void unfitSideFileIsNotApplied_data();
     void unfitSideFileIsNotApplied();
@@ -178,6 +179,28 @@ void TestAnchors::withoutRulerTheViewsCentreAndAltEnter()
     QCOMPARE(*book(window).anchor(0), (RowAnchor{"rok1851/c.jpg", ruler.top, ruler.height}));
     QCOMPARE(window.cell("akt", 1), "7"); // the editor's text is kept
     QVERIFY(std::abs(viewer.ruler().top - ruler.top) < 0.01);
+}
+
+void TestAnchors::saveAsTakesThePlacesAlong()
+{
+    IndexWindow window;
+    showRuledScan(window);
+    window.run("type:1 Down type:2 Up Ctrl+S");
+    const std::vector<RowAnchor> saved = book(window).all();
+    window.run("Alt+PgDown Alt+PgDown Alt+PgDown Alt+Return");
+    const std::vector<RowAnchor> moved = book(window).all();
+    QVERIFY(moved != saved);
+    const QString copy = window.dir.filePath("kopia.b.csv");
+    window.prompter.answerFile(copy);
+    window.run("Ctrl+Shift+S");
+    QVERIFY(QFile::exists(copy + ".miejsca"));
+
+    // Each file has its own places: the old one as it was saved.
+    reopen(window, window.dir.filePath("index.b.csv"));
+    QCOMPARE(book(window).all(), saved);
+    reopen(window, copy);
+    QCOMPARE(book(window).all(), moved);
+    QVERIFY(window.prompter.allConsumed());
 }
 
 void TestAnchors::undoOfRemovalBringsThePlaceBack()

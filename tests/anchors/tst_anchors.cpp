@@ -1,7 +1,9 @@
 // Row anchors in the window, through real keys: a finished row takes the line being read and
-// the ruler steps on by the page's pitch; places come back after a save and a reopening and
-// are shown wherever the row's scan is brought up; undo of a removal brings a place back;
-// a side file that does not fit its index is set aside or refused, and the index opens.
+// the ruler steps on by the page's pitch; places come back after a save and a reopening, follow
+// the index under "Zapisz indeks jako..." and are shown wherever the row's scan is brought up;
+// undo of a removal brings a place back; a side file that does not fit its index is set aside
+// or refused, and the index opens; the check panel lists rows without a place and the grid
+// marks those with one; a killed program's recovery keeps them.
 #include "entry/IndexWindow.h"
 
 #include "anchors/AnchorBook.h"
@@ -291,6 +293,17 @@ void TestAnchors::checkPanelListsRowsWithoutPlace()
     QCOMPARE(listedRows(), "1 3");
     window.run("click:akt,3 Alt+Return");
     QCOMPARE(listedRows(), "1");
+
+    // The grid marks the rows with a place at their left edge.
+    const auto edge = [&window](int row) {
+        const QModelIndex cell = window.grid().model()->index(row - 1, window.column("rok"));
+        return window.grid().viewport()->grab().toImage().pixelColor(
+            4, window.grid().visualRect(cell).center().y());
+    };
+    const QColor placed(60, 110, 200);
+    QCOMPARE(edge(2), placed);
+    QCOMPARE(edge(3), placed);
+    QVERIFY(edge(1) != placed);
 }
 
 void TestAnchors::killedProgramKeepsPlaces()

@@ -60,6 +60,7 @@ void GatherCommands::joinIndex()
         document.insertRows(firstRow, rows->rowCount());
         document.setBlock(firstRow, 0, *rows);
     }
+    emit rowsJoined(*chosen, firstRow, rows->rowCount());
     learnNames(firstRow);
     const int column =
         m_grid.currentColumn() >= 0 ? m_grid.currentColumn() : m_grid.firstStopColumn();

@@ -28,6 +28,10 @@ public:
     // The summary's window once it has been shown.
     SummaryWindow *summaryWindow() const { return m_summary; }
 
+signals:
+    // The rows of `file` came in as rows firstRow .. firstRow + count - 1.
+    void rowsJoined(const QString &file, int firstRow, int count);
+
 private:
     void learnNames(int firstRow);
 

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AllShortcuts.h"
+#include "app/AnchorCommands.h"
 #include "app/CommandGuard.h"
 #include "app/CompareCommands.h"
 #include "app/EditCommands.h"
@@ -78,8 +79,14 @@ MainWindow::MainWindow(Prompter &prompter, QWidget *parent)
     const auto toStatusBar = [this](const QString &text) { statusBar()->showMessage(text, 5000); };
     connect(m_verify, &VerifyCommands::message, this, toStatusBar);
     connect(m_typing, &TypingRules::message, this, toStatusBar);
+    // Before the scan follower: a finished row takes its line before another row's is shown.
+    m_anchors = new AnchorCommands(*m_grid, *m_viewer, *m_lifecycle, m_prompter, this);
+    connect(m_anchors, &AnchorCommands::message, this, toStatusBar);
     m_scanFollower = new RowScanFollower(*m_grid, *m_viewer->tree(), m_configuration, this);
+    m_anchors->showPlacesFor(*m_scanFollower);
+    m_anchors->listRowsWithoutPlaceIn(*m_checker->panel());
     m_gather = new GatherCommands(*m_grid, *m_edit, *m_typing, *m_lifecycle, m_prompter, this);
+    connect(m_gather, &GatherCommands::rowsJoined, m_anchors, &AnchorCommands::rowsJoined);
     m_compare = new CompareCommands(*this, *m_grid, m_edit->history(), *m_scanFollower,
                                     *m_lifecycle, m_prompter, this);
     m_fontSize = new GridFontSize(*m_grid);
@@ -236,6 +243,7 @@ void MainWindow::buildMenus()
     scans->addAction(m_scanFollower->action());
     m_scanFollower->action()->setShortcutContext(Qt::WindowShortcut);
     addAction(m_scanFollower->action());
+    m_anchors->fillMenu(*scans, *this);
     m_tabStops->fillScansMenu(*scans, *this);
 
     QMenu *settings = bar->addMenu(QStringLiteral("Ustawienia"));
@@ -282,6 +290,7 @@ void MainWindow::connectSubsystems()
     // The journal goes on under the new name, from the bytes saved there.
     connect(m_lifecycle, &IndexLifecycle::indexSavedAs, m_recovery, &IndexRecovery::indexSavedAs);
     connect(m_lifecycle, &IndexLifecycle::indexClosing, m_recovery, &IndexRecovery::indexClosing);
+    m_anchors->keepInJournal(*m_recovery);
     m_lifecycle->setOpenGuard(
         [this](const QString &fileName) { return m_recovery->offerBeforeOpening(fileName); });
     const auto fitColumns = [this](IndexKind kind) { FitColumnsForNewcomer(*m_grid, kind); };

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 
+class AnchorCommands;
 class CompareCommands;
 class EditCommands;
 class GatherCommands;
@@ -58,6 +59,7 @@ public:
     CompareCommands &compare() const { return *m_compare; }
     GuideKeys &guide() const { return *m_guide; }
     StartPageCommands &start() const { return *m_start; }
+    AnchorCommands &anchors() const { return *m_anchors; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -95,4 +97,5 @@ private:
     TabStopCommands *m_tabStops = nullptr;
     GuideKeys *m_guide = nullptr;
     StartPageCommands *m_start = nullptr;
+    AnchorCommands *m_anchors = nullptr;
 };

@@ -45,7 +45,10 @@ void RowScanFollower::switchTo(bool on)
 
 void RowScanFollower::follow(int dataRow)
 {
-    if (const std::optional<QString> name = scanNameFor(dataRow))
+    const std::optional<QString> name = scanNameFor(dataRow);
+    if (m_placeShower && m_placeShower(dataRow, name))
+        return;
+    if (name)
         m_tree.selectFileNamed(*name);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
 class Configuration;
@@ -25,6 +26,11 @@ public:
     void showConfiguration();
     // Selects the scan of the row now, whether or not the option is on.
     void follow(int dataRow);
+    // Brings up the row's own place on its scan, given the scan its scan-file cell names (or
+    // the nearest one above), when it has one that fits (true); otherwise that named scan is
+    // selected.
+    using PlaceShower = std::function<bool(int dataRow, const std::optional<QString> &named)>;
+    void setPlaceShower(PlaceShower shower) { m_placeShower = std::move(shower); }
 
 private:
     void switchTo(bool on);
@@ -34,4 +40,5 @@ private:
     ScanTree &m_tree;
     Configuration &m_configuration;
     QAction *m_action;
+    PlaceShower m_placeShower;
 };

@@ -1,6 +1,7 @@
 # Sources of app/: the main window and start-up (main.cpp is the executable's own).
 target_sources(wpisownik_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AllShortcuts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AnchorCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommandGuard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CompareCommands.cpp

@@ -41,6 +41,9 @@ void CheckPanel::buildContent()
     m_filter->addItem(QStringLiteral("Wszystkie"), int(ProblemListModel::Filter::All));
     m_filter->addItem(QStringLiteral("Tylko błędy"), int(ProblemListModel::Filter::Errors));
     m_filter->addItem(QStringLiteral("Tylko uwagi"), int(ProblemListModel::Filter::Notes));
+    if (m_offersRowsWithoutPlace)
+        m_filter->addItem(QStringLiteral("Wiersze bez miejsca na skanie"),
+                          int(ProblemListModel::Filter::WithoutPlace));
     layout->addWidget(m_filter);
 
     m_summary = new QLabel(content);
@@ -67,6 +70,18 @@ void CheckPanel::buildContent()
     });
     connect(m_list, &QTableView::activated, this, &CheckPanel::choose);
     connect(m_list, &QTableView::clicked, this, &CheckPanel::choose);
+}
+
+void CheckPanel::offerRowsWithoutPlace(std::function<QList<int>()> rows)
+{
+    m_model->setRowsWithoutPlace(std::move(rows));
+    m_offersRowsWithoutPlace = true;
+}
+
+void CheckPanel::placesChanged()
+{
+    if (isVisible() && m_model->filter() == ProblemListModel::Filter::WithoutPlace)
+        follow();
 }
 
 void CheckPanel::showEvent(QShowEvent *event)

@@ -26,6 +26,10 @@ public:
     QLabel *summary() const { return m_summary; }
 
     void setVisible(bool visible) override;
+    // The filter gains "Wiersze bez miejsca na skanie": these rows, listed anew whenever
+    // placesChanged() is called.
+    void offerRowsWithoutPlace(std::function<QList<int>()> rows);
+    void placesChanged();
 
 signals:
     // A problem was chosen in the list: its data row and table column, from 0.
@@ -44,4 +48,5 @@ private:
     QComboBox *m_filter = nullptr;
     QLabel *m_summary = nullptr;
     QTableView *m_list = nullptr;
+    bool m_offersRowsWithoutPlace = false;
 };

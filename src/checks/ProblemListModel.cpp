@@ -11,6 +11,13 @@ ProblemListModel::ProblemListModel(const RegisterChecks &checks, CaptionOf capti
 
 QList<Problem> ProblemListModel::shownProblems() const
 {
+    if (m_filter == Filter::WithoutPlace) {
+        QList<Problem> rows;
+        for (const int row : m_rowsWithoutPlace ? m_rowsWithoutPlace() : QList<int>())
+            rows.append({row, -1, CheckLevel::Note,
+                         QStringLiteral("Wiersz nie ma zapisanego miejsca na skanie.")});
+        return rows;
+    }
     QList<Problem> problems = m_checks.allProblems();
     if (m_filter != Filter::All) {
         const CheckLevel kept = m_filter == Filter::Errors ? CheckLevel::Error : CheckLevel::Note;

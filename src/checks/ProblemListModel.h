@@ -13,7 +13,8 @@
 class ProblemListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum class Filter { All, Errors, Notes };
+    // WithoutPlace lists the rows that do not know their place on the scan instead.
+    enum class Filter { All, Errors, Notes, WithoutPlace };
     enum Column { RowColumn, CaptionColumn, LevelColumn, MessageColumn, ColumnCount };
     // The caption of a table column, as the grid titles it.
     using CaptionOf = std::function<QString(int column)>;
@@ -22,6 +23,11 @@ public:
 
     Filter filter() const { return m_filter; }
     void setFilter(Filter filter);
+    // The data rows without a place on their scan, for Filter::WithoutPlace.
+    void setRowsWithoutPlace(std::function<QList<int>()> rows)
+    {
+        m_rowsWithoutPlace = std::move(rows);
+    }
     // Reads the problems anew.
     void refresh();
     const Problem &problem(int row) const { return m_problems[row]; }
@@ -38,4 +44,5 @@ private:
     CaptionOf m_captionOf;
     Filter m_filter = Filter::All;
     QList<Problem> m_problems;
+    std::function<QList<int>()> m_rowsWithoutPlace;
 };

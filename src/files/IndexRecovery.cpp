@@ -138,11 +138,13 @@ IndexRecovery::IndexRecovery(IndexDocument &document, IndexLifecycle &lifecycle,
 void IndexRecovery::indexStarted(const JournalFingerprint &file)
 {
     m_journal.start(m_lifecycle.fileName(), m_document, m_startsFrom.value_or(file));
+    emit journalBegun();
 }
 
 void IndexRecovery::indexSaved(const JournalFingerprint &file)
 {
     m_journal.restart(m_document, file);
+    emit journalBegun();
     retireSupersededJournals(m_folder, m_journal.indexPath(), m_journal.startedAt());
 }
 
@@ -151,6 +153,7 @@ void IndexRecovery::indexSavedAs(const JournalFingerprint &file)
     // Everything is in the new file now: the old name's journal has nothing left to recover.
     m_journal.close();
     m_journal.start(m_lifecycle.fileName(), m_document, file);
+    emit journalBegun();
 }
 
 void IndexRecovery::indexClosing()
@@ -165,6 +168,12 @@ void IndexRecovery::indexClosing()
 void IndexRecovery::record(const IndexChange &change)
 {
     m_journal.record(change, m_document);
+}
+
+void IndexRecovery::recordRowAnchors(bool whole,
+                                     const std::vector<std::pair<int, QByteArray>> &anchors)
+{
+    m_journal.recordRowAnchors(whole, anchors);
 }
 
 void IndexRecovery::offerAtStart()
@@ -244,6 +253,7 @@ bool IndexRecovery::recover(const RecoverableJournal &found)
         const IndexDocument::Command command(m_document, QStringLiteral("odzyskanie"));
         changeInto(m_document, replay.content);
     }
+    emit rowAnchorsRecovered(replay.content.rowAnchors);
     emit indexRecovered(m_document.kind());
     QString told = replay.summary();
     // The old journal goes only once the new one holds what it held.

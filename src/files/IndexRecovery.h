@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class IndexDocument;
 class IndexLifecycle;
@@ -36,6 +38,8 @@ public:
     // Closed saved, the journal goes; closed unsaved, it is kept as a discarded one.
     void indexClosing();
     void record(const IndexChange &change);
+    // The rows' anchors on their scans, for the journal (see Journal::recordRowAnchors).
+    void recordRowAnchors(bool whole, const std::vector<std::pair<int, QByteArray>> &anchors);
 
     // At start, once the settings are loaded: removes the journals no longer needed and
     // offers the newest one whose program ended without closing its index.
@@ -49,6 +53,12 @@ public:
 signals:
     // A recovered index is shown: its rows are to be learned as an opened index's are.
     void indexRecovered(IndexKind kind);
+    // The journal began afresh from the index as it is, with no row anchors: those the index
+    // has are to be recorded now.
+    void journalBegun();
+    // A recovered index's row anchors as the journal kept them, one per row, each as its
+    // text; given before indexRecovered.
+    void rowAnchorsRecovered(const std::vector<QByteArray> &anchors);
 
 private:
     // The Yes/No question about one journal; No keeps it as a discarded one.

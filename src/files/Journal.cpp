@@ -236,6 +236,22 @@ void Journal::record(const IndexChange &change, const IndexDocument &document)
         recordTagsIfChanged(document);
 }
 
+void Journal::recordRowAnchors(bool whole, const std::vector<std::pair<int, QByteArray>> &anchors)
+{
+    if (!whole)
+        m_changedSinceBase = true;
+    if (!isRecording())
+        return;
+    m_writer.begin(RecordType::RowAnchors);
+    m_writer.putU32(whole ? 1 : 0);
+    m_writer.putU32(uint32_t(anchors.size()));
+    for (const auto &[row, text] : anchors) {
+        m_writer.putU32(uint32_t(row));
+        m_writer.putText(text);
+    }
+    appendRecord();
+}
+
 void Journal::recordTagsIfChanged(const IndexDocument &document)
 {
     if (m_tags == document.columnTags())

@@ -40,6 +40,9 @@ public:
     void restart(const IndexDocument &document, const JournalFingerprint &indexFile);
     // Connect to IndexDocument::changed.
     void record(const IndexChange &change, const IndexDocument &document);
+    // The anchors of rows on their scans, each as its text (empty: none); `whole`: every row
+    // not named has none. A whole set is the index's state, not a change of it.
+    void recordRowAnchors(bool whole, const std::vector<std::pair<int, QByteArray>> &anchors);
     // Connect to IndexDocument::commandBegun and commandEnded: the changes of a command are
     // kept whole. A command still open when the event loop next runs (a cell being typed) is
     // ended in the journal then, and goes on as another one: what the user saw is kept.

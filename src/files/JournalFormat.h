@@ -48,6 +48,7 @@ enum class RecordType : uint8_t {
     Block,           // row, column, content: the block's cells and the tags of its columns
     CommandBegun,    // nothing: the changes up to CommandEnded are one command
     CommandEnded,    // nothing
+    RowAnchors,      // whole (1: rows not named have none), count, then each: row, anchor text
 };
 // The types this reader knows.
 bool isKnown(RecordType type);
@@ -66,6 +67,9 @@ struct IndexContent {
     IndexKind kind = IndexKind::None;
     std::vector<int> tags;
     CellTable cells;
+    // Each row's anchor on its scan as a replayed journal keeps it (empty: none), one per row;
+    // a journal begins with none but those it names.
+    std::vector<QByteArray> rowAnchors;
 };
 
 // Builds one record at a time in a buffer kept between records.

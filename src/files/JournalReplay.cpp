@@ -27,6 +27,8 @@ struct Change {
     QByteArrayView text;
     std::vector<int> tags;
     IndexContent content; // a whole new content, or a block
+    bool whole = false;   // row anchors: the rows not named have none
+    std::vector<std::pair<uint32_t, QByteArrayView>> anchors;
 };
 
 // What the changes of a command are checked against before any of them is made: the table's
@@ -63,6 +65,18 @@ bool decode(const JournalRecord &record, Change &change)
     case RecordType::Block:
         return in.getU32(change.a) && in.getU32(change.b) && in.getContent(change.content) &&
                in.atEnd() && change.content.kind == IndexKind::None;
+    case RecordType::RowAnchors: {
+        uint32_t whole = 0;
+        uint32_t count = 0;
+        if (!in.getU32(whole) || whole > 1 || !in.getU32(count) || count > record.payload.size())
+            return false;
+        change.whole = whole == 1;
+        change.anchors.resize(count);
+        for (auto &[row, text] : change.anchors)
+            if (!in.getU32(row) || !in.getText(text))
+                return false;
+        return in.atEnd();
+    }
     case RecordType::Base:
     case RecordType::CommandBegun:
     case RecordType::CommandEnded:
@@ -132,6 +146,9 @@ bool fitsShape(Shape &shape, Change &change)
                std::equal(change.content.tags.begin(), change.content.tags.end(),
                           shape.tags.begin() + b);
     }
+    case RecordType::RowAnchors:
+        return std::all_of(change.anchors.begin(), change.anchors.end(),
+                           [&](const auto &anchor) { return anchor.first < uint32_t(shape.rows); });
     case RecordType::Base:
     case RecordType::CommandBegun:
     case RecordType::CommandEnded:
@@ -153,12 +170,16 @@ void apply(IndexContent &content, Change &change)
         break;
     case RecordType::RowsInserted:
         cells.insertRows(a, b);
+        content.rowAnchors.insert(content.rowAnchors.begin() + a, size_t(b), QByteArray());
         break;
     case RecordType::RowsRemoved:
         cells.removeRows(a, b);
+        content.rowAnchors.erase(content.rowAnchors.begin() + a,
+                                 content.rowAnchors.begin() + a + b);
         break;
     case RecordType::ContentReplaced:
         content = std::move(change.content);
+        content.rowAnchors.resize(size_t(content.cells.rowCount()));
         break;
     case RecordType::ColumnsInserted:
         cells.insertColumns(a, b);
@@ -185,6 +206,12 @@ void apply(IndexContent &content, Change &change)
                 cells.setCell(a + r, b + c, block.cell(r, c));
         break;
     }
+    case RecordType::RowAnchors:
+        if (change.whole)
+            content.rowAnchors.assign(size_t(cells.rowCount()), QByteArray());
+        for (const auto &[row, text] : change.anchors)
+            content.rowAnchors[row] = text.toByteArray();
+        break;
     case RecordType::Base:
     case RecordType::CommandBegun:
     case RecordType::CommandEnded:
@@ -233,6 +260,7 @@ JournalReplay replayJournal(QByteArrayView journal)
     replay.indexPath = base->indexPath;
     replay.baseFile = base->file;
     replay.content = std::move(base->content);
+    replay.content.rowAnchors.resize(size_t(replay.content.cells.rowCount()));
     replay.usedBytes = scanner.position();
     std::vector<JournalRecord> command;
     while (scanner.nextCommand(command)) {

@@ -132,6 +132,9 @@ public:
     // are data rows. Without a marker no row has a mark.
     using RowMarker = std::function<bool(int dataRow)>;
     void setRowMarker(RowMarker marker);
+    // Rows marked by a thin blue bar just right of the signed rows' bar: rows that know their
+    // place on the scan. Asked for every painted row; without a marker no row has it.
+    void setPlaceMarker(RowMarker marker);
     // Cells framed in blue, whatever mark their corner has. Asked for every painted cell,
     // so it must be cheap; rows are data rows. Without a framer no cell is framed.
     using CellFramer = std::function<bool(int col, int dataRow)>;
@@ -225,6 +228,7 @@ private:
     MoveGuard m_moveGuard;
     CellMarker m_cellMarker;
     RowMarker m_rowMarker;
+    RowMarker m_placeMarker;
     CellFramer m_cellFramer;
     CellEditor *m_editor;
     mutable std::unique_ptr<CellTextPainter> m_textPainter;

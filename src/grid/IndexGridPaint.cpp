@@ -19,6 +19,7 @@ constexpr int kTextMargin = 3;
 constexpr int kMarkSize = 6;
 // Width of the bar that marks a row.
 constexpr int kRowMarkWidth = 3;
+constexpr int kPlaceMarkWidth = 2;
 // Width of the frame of a framed cell.
 constexpr int kFrameWidth = 2;
 
@@ -54,6 +55,12 @@ void IndexGrid::setCellMarker(CellMarker marker)
 void IndexGrid::setRowMarker(RowMarker marker)
 {
     m_rowMarker = std::move(marker);
+    viewport()->update();
+}
+
+void IndexGrid::setPlaceMarker(RowMarker marker)
+{
+    m_placeMarker = std::move(marker);
     viewport()->update();
 }
 
@@ -126,6 +133,13 @@ void IndexGrid::paintEvent(QPaintEvent *event)
             if (m_rowMarker(r))
                 painter.fillRect(0, top + (r - firstRow) * rowHeight, kRowMarkWidth, rowHeight - 1,
                                  mark);
+    }
+    if (m_placeMarker) {
+        const QColor mark(60, 110, 200);
+        for (int r = firstRow; r <= lastRow; ++r)
+            if (m_placeMarker(r))
+                painter.fillRect(kRowMarkWidth, top + (r - firstRow) * rowHeight, kPlaceMarkWidth,
+                                 rowHeight - 1, mark);
     }
 
     // Grid lines as solid one-pixel fills, far cheaper than stroking lines.

@@ -29,7 +29,12 @@ void Ruler::span(double from, double to)
 
 void Ruler::step(int direction, double imageHeight)
 {
-    top = std::clamp(top + direction * height, 0.0, std::max(imageHeight - height, 0.0));
+    advance(direction * height, imageHeight);
+}
+
+void Ruler::advance(double distance, double imageHeight)
+{
+    top = std::clamp(top + distance, 0.0, std::max(imageHeight - height, 0.0));
 }
 
 double Ruler::panShowing(double panY, double footprintHeight) const

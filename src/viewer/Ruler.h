@@ -16,6 +16,8 @@ struct Ruler {
     void span(double from, double to);
     // One band height down (+1) or up (-1), kept within the image's height.
     void step(int direction, double imageHeight);
+    // Down by `distance` image pixels (up when negative), kept within the image's height.
+    void advance(double distance, double imageHeight);
     // The vertical pan, as close to panY as can be, that shows the whole band in a view
     // footprint of this height.
     double panShowing(double panY, double footprintHeight) const;

@@ -89,6 +89,19 @@ public:
     const ImageAdjustments &adjustments() const { return m_adjustments; }
     void setAdjustments(const ImageAdjustments &adjustments);
     void runCommand(ViewerCommand command);
+
+    // Row anchors (ScanViewerLines.cpp). Scan paths there are relative to the scans folder.
+    // The shown scan; empty while none is shown.
+    QString shownScanRelativePath() const;
+    // The line being read on the shown scan: the ruler's band, shown; without the ruler the
+    // view's centre line, a twelfth of the view high, not shown. None without a shown scan.
+    std::optional<Ruler> readingLine() const;
+    // The shown ruler goes down by `distance` image pixels and stays in sight; painted later.
+    void advanceRuler(double distance);
+    // Shows the scan with its ruler on the band, the view scrolled so that the band is in
+    // sight, at the zoom the user has. A scan the tree has not listed yet is shown so once its
+    // entries come. False when the scans folder has no such file.
+    bool showLine(const QString &scan, double top, double height);
     // One for each of viewerKeys(), in its order, for the menu; their keys work anywhere in
     // the main window.
     const QList<QAction *> &viewerActions() const { return m_actions; }
@@ -129,6 +142,7 @@ private:
     void paintRuler(QPainter &painter);
     void syncActions();
     void tellIfDecoderMissing();
+    void showPendingLine();
 
     Prompter &m_prompter;
     QWidget *m_panel = nullptr;
@@ -160,4 +174,11 @@ private:
     std::optional<double> m_rulerDragFrom; // the image row where a Shift+drag began
     int m_wheelZoomRest = 0;               // eighths of a degree short of a notch
     QThreadPool m_averaging;               // makes the shown scan's averaged copies
+    // A row's line to be brought into sight once its scan is shown.
+    struct PendingLine {
+        QString scan; // relative
+        double top;
+        double height;
+    };
+    std::optional<PendingLine> m_pendingLine;
 };

@@ -3,6 +3,7 @@
 #include "viewer/ScanViewer.h"
 
 #include "viewer/ImageFixStrip.h"
+#include "viewer/ScanTree.h"
 #include "viewer/ScanView.h"
 
 #include <QAction>
@@ -87,6 +88,8 @@ void ScanViewer::connectReadingAids()
     connect(m_view, &ScanView::wheelTurned, this, &ScanViewer::wheelTurned);
     connect(m_fixes, &ImageFixStrip::adjustmentsEdited, this, &ScanViewer::setAdjustments);
     connect(m_fixes, &ImageFixStrip::pressed, this, &ScanViewer::focuslessPress);
+    // After the scan is shown: a row's line waiting for it is brought into sight.
+    connect(m_tree, &ScanTree::selectedEntryChanged, this, &ScanViewer::showPendingLine);
     // A register's fixes hold for its folder; another folder starts from the scans as they are.
     connect(this, &ScanViewer::scansFolderOpened, this,
             [this] { setAdjustments(ImageAdjustments()); });

@@ -32,4 +32,5 @@ target_sources(wpisownik_widgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ScanViewer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanViewerDisplay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScanViewerKeys.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScanViewerLines.cpp
 )

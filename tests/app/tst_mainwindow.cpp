@@ -74,7 +74,7 @@ private slots:
                 "Większe litery "
                 "w tabeli, Mniejsze litery w tabeli, Zwykłe litery w tabeli",
                 "Skany: Otwórz folder ze zdjęciami, Widok skanu, Skan bieżącego "
-                "wiersza, Następne zdjęcie, Poprzednie zdjęcie",
+                "wiersza, Zakotwicz wiersz tutaj, Następne zdjęcie, Poprzednie zdjęcie",
                 "Ustawienia: Indeksy urodzeń, Indeksy małżeństw, Indeksy zgonów, -, "
                 "Konfiguracja",
                 "Pomoc: Podręcznik, -, Skróty klawiaturowe, Wszystkie skróty, -, O programie...",

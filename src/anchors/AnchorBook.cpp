@@ -1,0 +1,137 @@
+#include "anchors/AnchorBook.h"
+
+#include "model/IndexDocument.h"
+
+#include <algorithm>
+
+namespace {
+
+// Removals remembered for giving anchors back; older ones are forgotten.
+constexpr size_t kRemovalsKept = 256;
+
+bool sameCells(const CellTable &a, const CellTable &b)
+{
+    if (a.rowCount() != b.rowCount() || a.columnCount() != b.columnCount())
+        return false;
+    for (int row = 0; row < a.rowCount(); ++row)
+        for (int column = 0; column < a.columnCount(); ++column)
+            if (a.cell(row, column) != b.cell(row, column))
+                return false;
+    return true;
+}
+
+} // namespace
+
+AnchorBook::AnchorBook(IndexDocument &document, QObject *parent)
+    : QObject(parent), m_document(document), m_anchors(size_t(document.rowCount()))
+{
+    connect(&document, &IndexDocument::changed, this, &AnchorBook::documentChanged);
+}
+
+const RowAnchor *AnchorBook::anchor(int row) const
+{
+    if (row < 0 || size_t(row) >= m_anchors.size() || !m_anchors[size_t(row)].isSet())
+        return nullptr;
+    return &m_anchors[size_t(row)];
+}
+
+void AnchorBook::setAnchor(int row, const RowAnchor &anchor)
+{
+    if (row < 0 || size_t(row) >= m_anchors.size())
+        return;
+    m_anchors[size_t(row)] = anchor.isSet() ? anchor : RowAnchor();
+    emit anchorsChanged(row, 1);
+}
+
+bool AnchorBook::setAnchors(int first, const std::vector<RowAnchor> &anchors)
+{
+    if (first < 0 || size_t(first) + anchors.size() > m_anchors.size())
+        return false;
+    std::copy(anchors.begin(), anchors.end(), m_anchors.begin() + first);
+    emit anchorsChanged(first, int(anchors.size()));
+    return true;
+}
+
+bool AnchorBook::replaceAll(std::vector<RowAnchor> anchors)
+{
+    if (anchors.size() != size_t(m_document.rowCount()))
+        return false;
+    m_anchors = std::move(anchors);
+    m_removed.clear();
+    emit anchorsChanged(0, int(m_anchors.size()));
+    return true;
+}
+
+int AnchorBook::anchoredCount() const
+{
+    return int(std::count_if(m_anchors.begin(), m_anchors.end(),
+                             [](const RowAnchor &anchor) { return anchor.isSet(); }));
+}
+
+QList<int> AnchorBook::rowsWithout() const
+{
+    QList<int> rows;
+    for (size_t row = 0; row < m_anchors.size(); ++row)
+        if (!m_anchors[row].isSet())
+            rows.append(int(row));
+    return rows;
+}
+
+void AnchorBook::documentChanged(const IndexChange &change)
+{
+    const int insertedAt = std::exchange(m_insertedAt, -1);
+    switch (change.type) {
+    case IndexChange::Type::RowsInserted:
+        m_anchors.insert(m_anchors.begin() + change.row, size_t(change.count), RowAnchor());
+        m_insertedAt = change.row;
+        m_insertedCount = change.count;
+        break;
+    case IndexChange::Type::RowsRemoved:
+        rowsRemoved(change);
+        break;
+    case IndexChange::Type::Block:
+        // Whole rows put back into rows just inserted for them.
+        if (insertedAt == change.row && m_insertedCount == change.count && change.column == 0)
+            giveBackRemoved(change);
+        break;
+    case IndexChange::Type::ContentReplaced:
+        m_anchors.assign(size_t(m_document.rowCount()), RowAnchor());
+        m_removed.clear();
+        break;
+    case IndexChange::Type::ColumnsInserted:
+    case IndexChange::Type::ColumnsRemoved:
+    case IndexChange::Type::ColumnMoved:
+        // Rows of other columns never come back as they were removed.
+        m_removed.clear();
+        break;
+    case IndexChange::Type::Cell:
+        break;
+    }
+}
+
+void AnchorBook::rowsRemoved(const IndexChange &change)
+{
+    const auto first = m_anchors.begin() + change.row;
+    const auto last = first + change.count;
+    if (std::any_of(first, last, [](const RowAnchor &anchor) { return anchor.isSet(); })) {
+        m_removed.push_back({*change.removedRows, std::vector<RowAnchor>(first, last)});
+        if (m_removed.size() > kRemovalsKept)
+            m_removed.pop_front();
+    }
+    m_anchors.erase(first, last);
+}
+
+void AnchorBook::giveBackRemoved(const IndexChange &block)
+{
+    const CellTable &cells = *block.blockAfter;
+    if (cells.columnCount() != m_document.columnCount())
+        return;
+    for (auto removed = m_removed.rbegin(); removed != m_removed.rend(); ++removed) {
+        if (!sameCells(removed->cells, cells))
+            continue;
+        std::move(removed->anchors.begin(), removed->anchors.end(), m_anchors.begin() + block.row);
+        m_removed.erase(std::next(removed).base());
+        emit anchorsChanged(block.row, block.count);
+        return;
+    }
+}

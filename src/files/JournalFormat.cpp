@@ -284,7 +284,8 @@ bool JournalPayloadReader::getContent(IndexContent &content)
 
 bool JournalFormat::isKnown(RecordType type)
 {
-    return type >= RecordType::Base && type <= RecordType::CommandEnded;
+    return (type >= RecordType::Base && type <= RecordType::CommandEnded) ||
+           type == RecordType::RowAnchors;
 }
 
 JournalScanner::JournalScanner(QByteArrayView file) : m_file(file)

@@ -48,7 +48,9 @@ enum class RecordType : uint8_t {
     Block,           // row, column, content: the block's cells and the tags of its columns
     CommandBegun,    // nothing: the changes up to CommandEnded are one command
     CommandEnded,    // nothing
-    RowAnchors,      // whole (1: rows not named have none), count, then each: row, anchor text
+    // Rows' places on their scans, passed over by a reader that does not know them: whole (1:
+    // rows not named have none), count, then each: row, anchor text.
+    RowAnchors = kMayPassOver | 1,
 };
 // The types this reader knows.
 bool isKnown(RecordType type);

@@ -151,7 +151,7 @@ bool Journal::writeBase(const IndexDocument &document, const JournalFingerprint 
     m_commandOpenInFile = false;
     // A copy of the cells' places only: their texts are shared until the document changes.
     const int error = m_base.start(m_indexPath.toUtf8(), indexFile,
-                                   IndexContent{document.kind(), m_tags, document.cells()});
+                                   IndexContent{document.kind(), m_tags, document.cells(), {}});
     if (error != 0) {
         fail(error);
         return false;

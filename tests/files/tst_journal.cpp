@@ -467,7 +467,7 @@ IndexContent largeContent()
     fillBirths(
         document,
         int(JournalBaseWriter::kCellsWrittenAtOnce / Catalogue::rowCount(IndexKind::Births)) + 100);
-    return {document.kind(), document.columnTags(), document.cells()};
+    return {document.kind(), document.columnTags(), document.cells(), {}};
 }
 
 QByteArray nameRecord(const QByteArray &name)

@@ -8,9 +8,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleOptionGroupBox>
+#include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -164,8 +167,16 @@ private slots:
         const QStringList faults = coveredTexts(*dialog);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; ")));
         if (designedPlace.isNull()) {
-            const QPoint offset =
-                dialog->frameGeometry().center() - mainWindow.frameGeometry().center();
+            // Centred over the main window, as far as the screen lets it: a large font can make
+            // the dialog taller than the room above the window's centre.
+            QRect centred = dialog->frameGeometry();
+            centred.moveCenter(mainWindow.frameGeometry().center());
+            const QRect screen = dialog->screen()->availableGeometry();
+            centred.moveTop(std::max(std::min(centred.top(), screen.bottom() - centred.height()),
+                                     screen.top()));
+            centred.moveLeft(std::max(std::min(centred.left(), screen.right() - centred.width()),
+                                      screen.left()));
+            const QPoint offset = dialog->frameGeometry().topLeft() - centred.topLeft();
             QVERIFY2(offset.manhattanLength() <= 2, "not centred over the main window");
         } else {
             QCOMPARE(dialog->pos(), designedPlace);

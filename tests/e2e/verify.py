@@ -106,7 +106,8 @@ class VerifyJourney(Journey):
 
         with self.step("Ctrl+U from the first row's open editor, its text kept; Ctrl+S"):
             self.keys("<Up><Up>")
-            self.wait_view("the first row's scan", lambda p: p == first)
+            # Signed, the row has its place on the scan now: shown with the ruler on its line.
+            self.wait_view("the first row's scan", lambda p: coloured(p) and p not in (first, subfolder))
             # The line editor's own Ctrl+U would empty the cell instead.
             self.keys("<F2><ctrl+u>")
             self.wait_view("the third row's scan, the first unsigned one", lambda p: p == subfolder)

@@ -69,7 +69,8 @@ private slots:
         for (int c = 0; c < w.grid().ColCount(); ++c) {
             if (w.grid().isColumnVisible(c))
                 shown << w.grid().columnTitle(c);
-            QCOMPARE(w.grid().columnOwnWidth(c), 50);
+            // A newcomer's columns are fitted to the window, never narrower than the catalogue's.
+            QVERIFY(w.grid().columnOwnWidth(c) >= 50);
             // Only the running number and the indexer's ID are filled.
             const int tag = w.grid().columnTag(c);
             const QByteArray expected = tag == Catalogue::kRunningNumber          ? "1"
@@ -241,11 +242,15 @@ private slots:
             if (w.grid().columnTitle(c) == QStringLiteral("rok"))
                 rokColumn = c;
         w.grid().horizontalHeader()->resizeSection(rokColumn, 93);
+        QList<int> widths;
+        for (int c = 0; c < w.grid().ColCount(); ++c)
+            widths << w.grid().columnOwnWidth(c);
 
         w.newIndex(IndexKind::Births, QStringLiteral("b.b.csv"));
 
+        QCOMPARE(widths[rokColumn], 93);
         for (int c = 0; c < w.grid().ColCount(); ++c)
-            QCOMPARE(w.grid().columnOwnWidth(c), w.grid().columnTitle(c) == "rok" ? 93 : 50);
+            QCOMPARE(w.grid().columnOwnWidth(c), widths[c]);
     }
 };
 

@@ -80,7 +80,8 @@ private slots:
             QCOMPARE(definition.position, c + 1);
             QCOMPARE(w.grid().columnTitle(c), definition.caption);
             QCOMPARE(w.grid().isColumnVisible(c), definition.visible);
-            QCOMPARE(w.grid().columnOwnWidth(c), definition.width);
+            // A newcomer's columns are fitted to the window, never narrower than the catalogue's.
+            QVERIFY(w.grid().columnOwnWidth(c) >= definition.width);
             if (w.grid().isColumnVisible(c))
                 shown << w.grid().columnTitle(c);
         }

@@ -68,17 +68,6 @@ void plainWrite(const QString &path, const QByteArray &bytes)
         fail("plain write failed");
 }
 
-bool sameCells(const CellTable &a, const CellTable &b)
-{
-    if (a.rowCount() != b.rowCount() || a.columnCount() != b.columnCount())
-        return false;
-    for (int row = 0; row < a.rowCount(); ++row)
-        for (int column = 0; column < a.columnCount(); ++column)
-            if (a.cell(row, column) != b.cell(row, column))
-                return false;
-    return true;
-}
-
 // MB/s of Python's csv module reading every row of the file: median of three runs.
 double pythonCsvMbPerSecond(const QString &path)
 {

@@ -9,17 +9,6 @@ namespace {
 // Removals remembered for giving anchors back; older ones are forgotten.
 constexpr size_t kRemovalsKept = 256;
 
-bool sameCells(const CellTable &a, const CellTable &b)
-{
-    if (a.rowCount() != b.rowCount() || a.columnCount() != b.columnCount())
-        return false;
-    for (int row = 0; row < a.rowCount(); ++row)
-        for (int column = 0; column < a.columnCount(); ++column)
-            if (a.cell(row, column) != b.cell(row, column))
-                return false;
-    return true;
-}
-
 } // namespace
 
 AnchorBook::AnchorBook(IndexDocument &document, QObject *parent)

@@ -261,3 +261,14 @@ size_t CellTable::memoryBytes() const
 {
     return m_cells.bytesHeld() + size_t(m_base.capacity()) + size_t(m_arena.capacity());
 }
+
+bool sameCells(const CellTable &a, const CellTable &b)
+{
+    if (a.rowCount() != b.rowCount() || a.columnCount() != b.columnCount())
+        return false;
+    for (int row = 0; row < a.rowCount(); ++row)
+        for (int column = 0; column < a.columnCount(); ++column)
+            if (a.cell(row, column) != b.cell(row, column))
+                return false;
+    return true;
+}

@@ -98,3 +98,6 @@ private:
     size_t m_baseCells = 0;
     size_t m_arenaLive = 0; // bytes of the arena that cells refer to
 };
+
+// The same cells, byte for byte, in tables of the same size.
+bool sameCells(const CellTable &a, const CellTable &b);

@@ -130,8 +130,13 @@ int main(int argc, char **argv)
         book.setAnchor(row, {row % 2 ? QStringLiteral("002.jpg") : QStringLiteral("001.jpg"),
                              500.0 + 300.0 * row, 80.0});
     form.scanFollower().follow(1);
-    waitFor([&] { return viewer.scans().holds(scans + QStringLiteral("/001.jpg")); },
-            "the other scan is not held");
+    // A scan not held is decoded in the background: both are waited for.
+    waitFor(
+        [&] {
+            return viewer.scans().holds(scans + QStringLiteral("/001.jpg")) &&
+                   viewer.scans().holds(scans + QStringLiteral("/002.jpg"));
+        },
+        "the two scans are not held");
     std::vector<double> gotos;
     for (int i = 0; i < 2 * kRuns; ++i) {
         const int row = i % 8;

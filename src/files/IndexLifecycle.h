@@ -26,6 +26,8 @@ public:
 
     // The open index's file; empty while no index is open.
     const QString &fileName() const { return m_fileName; }
+    // That file as this window last read or wrote it.
+    const IndexFileStamp &fileStamp() const { return m_fileStamp; }
 
     // "Nowy indeks ...": the save question, the file name, then an empty index of the kind.
     void newIndex(IndexKind kind);

@@ -137,13 +137,14 @@ IndexRecovery::IndexRecovery(IndexDocument &document, IndexLifecycle &lifecycle,
 
 void IndexRecovery::indexStarted(const JournalFingerprint &file)
 {
-    m_journal.start(m_lifecycle.fileName(), m_document, m_startsFrom.value_or(file));
+    m_journal.start(m_lifecycle.fileName(), m_document, m_startsFrom.value_or(file),
+                    m_lifecycle.fileStamp());
     emit journalBegun();
 }
 
 void IndexRecovery::indexSaved(const JournalFingerprint &file)
 {
-    m_journal.restart(m_document, file);
+    m_journal.restart(m_document, file, m_lifecycle.fileStamp());
     emit journalBegun();
     retireSupersededJournals(m_folder, m_journal.indexPath(), m_journal.startedAt());
 }
@@ -152,7 +153,7 @@ void IndexRecovery::indexSavedAs(const JournalFingerprint &file)
 {
     // Everything is in the new file now: the old name's journal has nothing left to recover.
     m_journal.close();
-    m_journal.start(m_lifecycle.fileName(), m_document, file);
+    m_journal.start(m_lifecycle.fileName(), m_document, file, m_lifecycle.fileStamp());
     emit journalBegun();
 }
 

@@ -85,7 +85,8 @@ void Journal::failLater(int error)
 }
 
 void Journal::start(const QString &indexPath, const IndexDocument &document,
-                    const JournalFingerprint &indexFile)
+                    const JournalFingerprint &indexFile,
+                    const std::optional<IndexFileStamp> &fileOnDisk)
 {
     if (!m_path.isEmpty())
         discard();
@@ -93,6 +94,7 @@ void Journal::start(const QString &indexPath, const IndexDocument &document,
     m_path = QDir(m_folder).filePath(newJournalFileName(indexPath));
     m_startedAt = QDateTime::currentDateTime();
     m_baseFile = indexFile;
+    m_fileOnDisk = fileOnDisk;
     m_changedSinceBase = false;
     if (openFile()) {
         syncFolderOf(m_path);
@@ -100,11 +102,13 @@ void Journal::start(const QString &indexPath, const IndexDocument &document,
     }
 }
 
-void Journal::restart(const IndexDocument &document, const JournalFingerprint &indexFile)
+void Journal::restart(const IndexDocument &document, const JournalFingerprint &indexFile,
+                      const std::optional<IndexFileStamp> &fileOnDisk)
 {
     if (m_path.isEmpty())
         return;
     m_baseFile = indexFile;
+    m_fileOnDisk = fileOnDisk;
     m_changedSinceBase = false;
     // The base under way is of content that is no longer the start.
     m_base.cancel();
@@ -148,7 +152,9 @@ bool Journal::writeBase(const IndexDocument &document, const JournalFingerprint 
 {
     m_tags = document.columnTags();
     m_changes = 0;
+    // Changes the base holds already.
     m_commandOpenInFile = false;
+    m_commandRecords.resize(0);
     // A copy of the cells' places only: their texts are shared until the document changes.
     const int error = m_base.start(m_indexPath.toUtf8(), indexFile,
                                    IndexContent{document.kind(), m_tags, document.cells(), {}});
@@ -265,8 +271,18 @@ void Journal::recordTagsIfChanged(const IndexDocument &document)
 void Journal::appendRecord()
 {
     const bool opensCommand = m_inCommand && !m_commandOpenInFile;
-    if (!isRecording() || !append(m_writer.finish(opensCommand)))
+    if (!isRecording())
         return;
+    const QByteArrayView record = m_writer.finish(opensCommand);
+    if (m_inCommand && m_commandRecords.size() + record.size() <= kHeldCommandBytes) {
+        // A command counts only once its end is in the file: its records wait for the end and
+        // go to the system with it, in one write.
+        m_commandRecords.append(record);
+    } else {
+        if (!writeHeldCommand() || !append(record))
+            return;
+        m_sync.written();
+    }
     ++m_changes;
     if (opensCommand) {
         m_commandOpenInFile = true;
@@ -281,7 +297,15 @@ void Journal::appendRecord()
                 Qt::QueuedConnection);
         }
     }
-    m_sync.written();
+}
+
+bool Journal::writeHeldCommand()
+{
+    if (m_commandRecords.isEmpty())
+        return true;
+    const bool written = append(m_commandRecords);
+    m_commandRecords.resize(0); // its room is kept for the next command
+    return written;
 }
 
 void Journal::beginCommand()
@@ -300,7 +324,10 @@ void Journal::endCommandInFile()
     if (!m_commandOpenInFile)
         return;
     m_commandOpenInFile = false;
-    if (isRecording() && append(JournalFormat::commandEndedRecord()))
+    if (!isRecording())
+        return;
+    m_commandRecords.append(JournalFormat::commandEndedRecord());
+    if (writeHeldCommand())
         m_sync.written();
 }
 
@@ -308,7 +335,8 @@ void Journal::dateLastChange(const QDateTime &when)
 {
     if (!isRecording())
         return;
-    // Writing the base later would date the file anew.
+    // Writing the base or the command's end later would date the file anew.
+    endCommandInFile();
     m_base.finish();
     QFile file;
     if (file.open(m_fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
@@ -364,7 +392,7 @@ bool Journal::discard()
     // The index is closed as the user sees it: a cell being typed is kept.
     endCommandInFile();
     // Nothing the file on disk lacks: nothing to keep.
-    if (!m_changedSinceBase && JournalFingerprint::ofFile(m_indexPath) == m_baseFile) {
+    if (!m_changedSinceBase && fileHoldsBase()) {
         close();
         return true;
     }
@@ -378,6 +406,16 @@ bool Journal::discard()
     return false;
 }
 
+// Reading a large index whole again would be most of closing it: the stamp of the file as
+// last read or written tells from its size and time alone, while it describes the base.
+bool Journal::fileHoldsBase() const
+{
+    if (m_fileOnDisk && m_fileOnDisk->size == m_baseFile.size &&
+        m_fileOnDisk->checksum == m_baseFile.checksum)
+        return m_fileOnDisk->matches(m_indexPath);
+    return JournalFingerprint::ofFile(m_indexPath) == m_baseFile;
+}
+
 void Journal::forget()
 {
     m_lock.reset();
@@ -386,6 +424,7 @@ void Journal::forget()
     m_changes = 0;
     m_changedSinceBase = false;
     m_commandOpenInFile = false;
+    m_commandRecords.clear();
     m_failing = false;
     m_reported = false;
 }

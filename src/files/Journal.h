@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/IndexFileStamp.h"
 #include "files/JournalBaseWriter.h"
 #include "files/JournalFingerprint.h"
 #include "files/JournalFormat.h"
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class IndexDocument;
@@ -32,12 +34,15 @@ public:
 
     // Begins the journal of the index at `indexPath` from the document's content, which is
     // what `indexFile` describes on disk (the bytes as opened or saved, or absent for a new
-    // index). A journal still open is discarded first.
+    // index). A journal still open is discarded first. `fileOnDisk`, the file as the window
+    // last read or wrote it, spares reading it whole again when the journal is discarded.
     void start(const QString &indexPath, const IndexDocument &document,
-               const JournalFingerprint &indexFile);
+               const JournalFingerprint &indexFile,
+               const std::optional<IndexFileStamp> &fileOnDisk = std::nullopt);
     // After a successful save: begins afresh from the saved content; after a failure, tries
     // writing again.
-    void restart(const IndexDocument &document, const JournalFingerprint &indexFile);
+    void restart(const IndexDocument &document, const JournalFingerprint &indexFile,
+                 const std::optional<IndexFileStamp> &fileOnDisk = std::nullopt);
     // Connect to IndexDocument::changed.
     void record(const IndexChange &change, const IndexDocument &document);
     // The anchors of rows on their scans, each as its text (empty: none); `whole`: every row
@@ -78,7 +83,9 @@ signals:
 private:
     bool openFile();
     bool writeBase(const IndexDocument &document, const JournalFingerprint &indexFile);
+    bool fileHoldsBase() const;
     bool append(QByteArrayView bytes);
+    bool writeHeldCommand();
     void appendRecord();
     void endCommandInFile();
     void recordTagsIfChanged(const IndexDocument &document);
@@ -96,12 +103,16 @@ private:
     bool m_failing = false;
     bool m_reported = false; // the failure was told and no restart succeeded since
     JournalFingerprint m_baseFile;
+    std::optional<IndexFileStamp> m_fileOnDisk;
     QDateTime m_startedAt;
     qint64 m_changes = 0;
     bool m_changedSinceBase = false; // counted even while the journal cannot write
     bool m_inCommand = false;
-    bool m_commandOpenInFile = false; // its begin is written, its end is not
-    bool m_endPosted = false;         // the end of a command is due when the event loop runs
+    bool m_commandOpenInFile = false; // its begin is recorded, its end is not
+    // The records of the open command not written yet; a large one is written as it comes.
+    static constexpr qsizetype kHeldCommandBytes = 64 * 1024;
+    QByteArray m_commandRecords;
+    bool m_endPosted = false; // the end of a command is due when the event loop runs
     // The tags as the journal has them: a tag change that the document did not report
     // shows as a difference here.
     std::vector<int> m_tags;

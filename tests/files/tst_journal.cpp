@@ -3,6 +3,8 @@
 #include "FileSizeLimit.h"
 #include "JournalFixture.h"
 
+#include "files/IndexFile.h"
+#include "files/IndexFileStamp.h"
 #include "files/JournalChecksum.h"
 #include "files/JournalFolder.h"
 
@@ -142,6 +144,8 @@ private slots:
     void failedBaseKeepsTheChangesBack();
     void syncFollowsWrites();
     void closeRemovesDiscardKeeps();
+    void discardTellsTheFileByItsStamp_data();
+    void discardTellsTheFileByItsStamp();
     void fullDiskIsToldOnceAndRetriedAtSave();
     void unwritableFolderIsTold();
     void summaryCountsInPolish_data();
@@ -566,6 +570,46 @@ void TstJournal::closeRemovesDiscardKeeps()
     QCOMPARE(left.size(), 1);
     QVERIFY(left[0].endsWith(".discarded"));
     QCOMPARE(replayJournalFile(dir.filePath(left[0])).changes, 1);
+}
+
+void TstJournal::discardTellsTheFileByItsStamp_data()
+{
+    QTest::addColumn<QByteArray>("now"); // "-": no file
+    QTest::addColumn<bool>("kept");
+    const QByteArray opened = "b_lp;b_rok\r\n1;1850\r\n";
+    QTest::newRow("as opened") << opened << false;
+    QTest::newRow("touched, the same bytes") << opened << false;
+    QTest::newRow("same size, other bytes") << QByteArray("b_lp;b_rok\r\n2;1850\r\n") << true;
+    QTest::newRow("grown") << opened + "2;1851\r\n" << true;
+    QTest::newRow("removed") << QByteArray("-") << true;
+}
+
+// The stamp of the file as opened stands in for reading it again, but never hides a change.
+void TstJournal::discardTellsTheFileByItsStamp()
+{
+    QFETCH(QByteArray, now);
+    QFETCH(bool, kept);
+    QTemporaryDir folder;
+    const QString index = folder.filePath("parafia.b.csv");
+    const QByteArray opened = "b_lp;b_rok\r\n1;1850\r\n";
+    QVERIFY(writeWholeFile(index, opened));
+    const QString journals = folder.filePath("dzienniki");
+    JournaledDocument journaled(journals);
+    fillBirths(journaled.document, 2);
+    journaled.journal.start(index, journaled.document, JournalFingerprint::ofBytes(opened),
+                            IndexFileStamp::ofFile(index));
+
+    if (now == "-") {
+        QVERIFY(QFile::remove(index));
+    } else if (QTest::currentDataTag() != QByteArray("as opened")) {
+        QVERIFY(writeWholeFile(index, now));
+        QFile file(index);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(5),
+                                 QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(journaled.journal.discard(), !kept);
+    QCOMPARE(QDir(journals).entryList({"*.discarded"}).size(), kept ? 1 : 0);
 }
 
 void TstJournal::fullDiskIsToldOnceAndRetriedAtSave()

@@ -86,6 +86,7 @@ class TstJournalCommands : public QObject {
 private slots:
     void commandIsWholeOrLeftOut_data();
     void commandIsWholeOrLeftOut();
+    void largeCommandIsWholeOrLeftOut();
     void cellBeingTypedIsKeptAtEveryTurnOfTheEventLoop();
     void marksOutOfPlace_data();
     void marksOutOfPlace();
@@ -138,6 +139,30 @@ void TstJournalCommands::commandIsWholeOrLeftOut()
     const JournalReplay replay = replayJournal(bytes);
     QCOMPARE(replay.end, JournalEnd::Complete);
     QCOMPARE(savedBytes(replay.content), savedBytes(document));
+}
+
+// A command's records wait for its end and go with it, unless there are too many to hold:
+// those are written as they come, and the command is still whole or left out.
+void TstJournalCommands::largeCommandIsWholeOrLeftOut()
+{
+    QTemporaryDir folder;
+    JournaledDocument journaled(folder.path());
+    IndexDocument &document = journaled.document;
+    UndoHistory history(document);
+    fillBirths(document, 3000);
+    journaled.journal.start(kIndexPath, document, JournalFingerprint::absent());
+    journaled.journal.finishBase();
+    const QByteArray savedBefore = savedBytes(document);
+    const qsizetype sizeBefore = fileBytes(journaled.journal.filePath()).size();
+    replaceEveryName(document, history);
+    const QByteArray bytes = fileBytes(journaled.journal.filePath());
+    QVERIFY(bytes.size() - sizeBefore > 100 * 1024);
+
+    for (qsizetype size = sizeBefore; size < bytes.size(); size += 997) {
+        const JournalReplay replay = replayJournal(QByteArrayView(bytes).first(size));
+        QVERIFY2(savedBytes(replay.content) == savedBefore, qPrintable(QString::number(size)));
+    }
+    QCOMPARE(savedBytes(replayJournal(bytes).content), savedBytes(document));
 }
 
 void TstJournalCommands::cellBeingTypedIsKeptAtEveryTurnOfTheEventLoop()

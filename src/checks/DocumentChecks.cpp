@@ -10,6 +10,9 @@ namespace {
 
 // Short enough for typing to go on between slices without a felt delay.
 constexpr qint64 kSliceMs = 8;
+// A whole index's check waits this long after it is shown, so that its rows are painted and
+// the first key answered before any slice.
+constexpr int kFirstSliceAfterMs = 20;
 // Rows rechecked together, between looks at the clock.
 constexpr int kRowsPerRun = 256;
 
@@ -19,7 +22,6 @@ DocumentChecks::DocumentChecks(const IndexDocument &document, CheckContext conte
     : QObject(parent), m_document(document), m_checks(std::move(context))
 {
     m_slice.setSingleShot(true);
-    m_slice.setInterval(0);
     connect(&m_slice, &QTimer::timeout, this, &DocumentChecks::checkSlice);
     connect(&document, &IndexDocument::changed, this, &DocumentChecks::follow);
     m_checks.checkAll(view());
@@ -54,6 +56,7 @@ void DocumentChecks::checkWhole()
     m_checks.forgetAll(index);
     m_checkingWhole = true;
     checkLater(0, index.rowCount(), true);
+    m_slice.start(kFirstSliceAfterMs);
 }
 
 void DocumentChecks::follow(const IndexChange &change)
@@ -97,7 +100,8 @@ void DocumentChecks::checkLater(int at, int count, bool keysChanged)
         m_waitingRows += m_waiting[size_t(row)] == NotWaiting;
         m_waiting[size_t(row)] |= flags;
     }
-    m_slice.start();
+    if (!m_slice.isActive())
+        m_slice.start(0);
 }
 
 // Waiting rows move with the rows around them and go with removed rows.
@@ -174,7 +178,7 @@ void DocumentChecks::checkSlice()
         m_waitingYears.pop_back();
     }
     if (isCheckingLater()) {
-        m_slice.start();
+        m_slice.start(0);
         return;
     }
     m_checkingWhole = false;

@@ -91,6 +91,10 @@ private slots:
     void withoutRulerTheViewsCentreAndAltEnter();
     void saveAsTakesThePlacesAlong();
     void undoOfRemovalBringsThePlaceBack();
+    void placesFollowUndoAndRedo_data();
+    void placesFollowUndoAndRedo();
+    void everyRouteShowsTheRowsPlace_data();
+    void everyRouteShowsTheRowsPlace();
     void unfitSideFileIsNotApplied_data();
     void unfitSideFileIsNotApplied();
     void checkPanelListsRowsWithoutPlace();
@@ -219,6 +223,115 @@ void TestAnchors::undoOfRemovalBringsThePlaceBack()
     QCOMPARE(anchorTops(window, start.top, start.height), "0 1 2");
     window.run("Ctrl+Y");
     QCOMPARE(anchorTops(window, start.top, start.height), "0 2");
+}
+
+void TestAnchors::placesFollowUndoAndRedo_data()
+{
+    QTest::addColumn<QString>("keys");    // from row 1, the ruler at its first place
+    QTest::addColumn<QString>("command"); // the menu item then chosen, if any
+    QTest::addColumn<int>("steps");       // undone with Ctrl+Z, then redone with Ctrl+Y
+    QTest::addColumn<QString>("undone");  // the places between, as anchorTops gives them
+
+    QTest::newRow("typed row") << "type:1 Down type:2 Down type:3 Up"
+                               << "" << 4 << "0";
+    QTest::newRow("row typed with Ctrl+D") << "type:1 Down Ctrl+D Up"
+                                           << "" << 2 << "0";
+    // The row the paste appended is given its place by hand.
+    QTest::newRow("pasted rows") << "type:1 Down type:2 Up Shift+Down Ctrl+C Down Ctrl+V Down "
+                                    "Alt+Return"
+                                 << "" << 1 << "0 1 2";
+    QTest::newRow("removed rows") << "type:1 Down type:2 Down type:3 Up click:akt,1 Shift+Down "
+                                     "Ctrl+Delete"
+                                  << "" << 1 << "0 1 2";
+    QTest::newRow("renumbered") << "type:1 Down type:2 Up"
+                                << "renumber" << 1 << "0 1";
+}
+
+// Every step undone and redone, and undone again, leaves each row with the place it had.
+void TestAnchors::placesFollowUndoAndRedo()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, command);
+    QFETCH(int, steps);
+    QFETCH(QString, undone);
+    IndexWindow window;
+    showRuledScan(window);
+    const Ruler start = window.form.viewer().ruler();
+    window.run(keys);
+    if (!command.isEmpty())
+        window.form.findChild<QAction *>(command)->trigger();
+    const auto shown = [&] {
+        QStringList rows;
+        for (int row = 1; row <= window.form.document().rowCount(); ++row)
+            rows << window.cell("akt", row);
+        return rows.join(u',') + u'|' + anchorTops(window, start.top, start.height);
+    };
+    const QString done = shown();
+    const QString undoes = QStringList(steps, QStringLiteral("Ctrl+Z")).join(u' ');
+    const QString redoes = QStringList(steps, QStringLiteral("Ctrl+Y")).join(u' ');
+    window.run(undoes);
+    const QString before = shown();
+    QCOMPARE(before.section(u'|', 1), undone);
+    window.run(redoes);
+    QCOMPARE(shown(), done);
+    window.run(undoes);
+    QCOMPARE(shown(), before);
+}
+
+void TestAnchors::everyRouteShowsTheRowsPlace_data()
+{
+    QTest::addColumn<QString>("route"); // keys to row 3 from row 1; "panel": its problem chosen
+
+    QTest::newRow("Skan bieżącego wiersza") << "click:akt,3 Ctrl+J";
+    QTest::newRow("row by row") << "Down Down";
+    QTest::newRow("Następny niezweryfikowany") << "Ctrl+U";
+    QTest::newRow("Zatwierdź wiersz") << "Ctrl+Return";
+    QTest::newRow("next problem") << "F8";
+    QTest::newRow("previous problem") << "Shift+F8";
+    QTest::newRow("check panel") << "panel";
+    QTest::newRow("find") << "Ctrl+F type:zapis Return";
+}
+
+// Wherever a row's scan is brought up, it comes at the row's place, the line in sight, at the
+// zoom the indexer has.
+void TestAnchors::everyRouteShowsTheRowsPlace()
+{
+    QFETCH(QString, route);
+    IndexWindow window;
+    window.form.configuration().setIndexerId("57");
+    showRuledScan(window);
+    window.run("type:1 Down type:2 Down type:3 Up Up");
+    window.setCell("ID weryfikującego", 2, "12");
+    window.setCell("płeć", 3, "x");
+    window.setCell("uwagi", 3, "zapis");
+    AnchorBook &places = window.form.anchors().book();
+    for (int row = 1; row <= 2; ++row) {
+        window.setCell("plik", row, "a.jpg");
+        places.setAnchor(row - 1, {"a.jpg", 100.0 * row, 40.0});
+    }
+    // Low on its page, out of sight of a scan shown from its top.
+    const Ruler place{true, 1300.0, 40.0};
+    places.setAnchor(2, {"rok1851/c.jpg", place.top, place.height});
+    window.clickScan("a.jpg");
+    QTRY_COMPARE(window.form.viewer().scan().width(), 300u);
+    window.run("Alt+Minus");
+    const double zoom = window.form.viewer().zoomFactor();
+    window.form.checker().showPanel();
+    window.form.scanFollower().action()->setChecked(!route.contains("Ctrl+J"));
+    window.run("click:akt,1");
+    QCOMPARE(window.selectedScan(), "a.jpg");
+
+    if (route == "panel") {
+        QTableView &list = *window.form.checker().panel()->list();
+        QCOMPARE(list.model()->rowCount(), 1);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualRect(list.model()->index(0, 0)).center());
+    } else {
+        window.run(route);
+    }
+    QCOMPARE(window.grid().currentRow(), 3);
+    verifyLineShown(window, place);
+    QCOMPARE(window.form.viewer().zoomFactor(), zoom);
 }
 
 void TestAnchors::unfitSideFileIsNotApplied_data()

@@ -1,9 +1,10 @@
 // Row anchors in the window, through real keys: a finished row takes the line being read and
 // the ruler steps on by the page's pitch; places come back after a save and a reopening, follow
-// the index under "Zapisz indeks jako..." and are shown wherever the row's scan is brought up;
-// undo of a removal brings a place back; a side file that does not fit its index is set aside
-// or refused, and the index opens; the check panel lists rows without a place and the grid
-// marks those with one; a killed program's recovery keeps them.
+// the index under "Zapisz indeks jako...", are left as they were by a save that fails and are
+// shown by every route that brings a row's scan up; undo and redo of typed, pasted, removed
+// and renumbered rows keep each row's place; a side file that does not fit its index is set
+// aside or refused, and the index opens; the check panel lists rows without a place and the
+// grid marks those with one; a killed program's recovery keeps them.
 #include "entry/IndexWindow.h"
 
 #include "anchors/AnchorBook.h"
@@ -90,6 +91,8 @@ private slots:
     void placesComeBackAfterReopening();
     void withoutRulerTheViewsCentreAndAltEnter();
     void saveAsTakesThePlacesAlong();
+    void failedSaveLeavesTheSideFile_data();
+    void failedSaveLeavesTheSideFile();
     void undoOfRemovalBringsThePlaceBack();
     void placesFollowUndoAndRedo_data();
     void placesFollowUndoAndRedo();
@@ -209,6 +212,49 @@ void TestAnchors::saveAsTakesThePlacesAlong()
     QVERIFY(window.prompter.allConsumed());
 }
 
+void TestAnchors::failedSaveLeavesTheSideFile_data()
+{
+    QTest::addColumn<QString>("saveAs"); // the new name, in the temporary folder; empty: Ctrl+S
+
+    QTest::newRow("Zapisz indeks") << "";
+    QTest::newRow("Zapisz indeks jako...") << "brak/kopia.b.csv";
+}
+
+// A save that fails writes no places: the side file stays as the index file it belongs to.
+void TestAnchors::failedSaveLeavesTheSideFile()
+{
+    QFETCH(QString, saveAs);
+    IndexWindow window;
+    showRuledScan(window);
+    window.run("type:1 Down type:2 Up Ctrl+S");
+    const QString path = window.dir.filePath("index.b.csv");
+    QFile side(path + ".miejsca");
+    QVERIFY(side.open(QIODevice::ReadOnly));
+    const QByteArray saved = side.readAll();
+    side.close();
+    window.run("Alt+PgDown Alt+PgDown Alt+PgDown Alt+Return");
+    const std::vector<RowAnchor> moved = book(window).all();
+
+    if (saveAs.isEmpty()) {
+        // A folder where the index was: the file cannot be written.
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path));
+        window.prompter.answer(Prompter::Button::Replace); // what is there
+        window.prompter.answer(Prompter::Button::Cancel);  // no second try
+        window.run("Ctrl+S");
+    } else {
+        window.prompter.answer(Prompter::Button::Cancel); // no second try
+        window.prompter.answerFile(window.dir.filePath(saveAs));
+        window.run("Ctrl+Shift+S");
+        QVERIFY(!QFileInfo::exists(window.dir.filePath(saveAs) + ".miejsca"));
+    }
+    QVERIFY(window.prompter.allConsumed());
+    QCOMPARE(window.prompter.questions.last().caption, "Błąd zapisu");
+    QVERIFY(side.open(QIODevice::ReadOnly));
+    QCOMPARE(side.readAll(), saved);
+    QCOMPARE(book(window).all(), moved);
+}
+
 void TestAnchors::undoOfRemovalBringsThePlaceBack()
 {
     IndexWindow window;
@@ -280,16 +326,24 @@ void TestAnchors::placesFollowUndoAndRedo()
 
 void TestAnchors::everyRouteShowsTheRowsPlace_data()
 {
-    QTest::addColumn<QString>("route"); // keys to row 3 from row 1; "panel": its problem chosen
+    QTest::addColumn<QString>("route");     // to row 3 from row 1; "panel": its problem chosen
+    QTest::addColumn<QString>("firstScan"); // of rows 1 and 2, shown before the route
 
-    QTest::newRow("Skan bieżącego wiersza") << "click:akt,3 Ctrl+J";
-    QTest::newRow("row by row") << "Down Down";
-    QTest::newRow("Następny niezweryfikowany") << "Ctrl+U";
-    QTest::newRow("Zatwierdź wiersz") << "Ctrl+Return";
-    QTest::newRow("next problem") << "F8";
-    QTest::newRow("previous problem") << "Shift+F8";
-    QTest::newRow("check panel") << "panel";
-    QTest::newRow("find") << "Ctrl+F type:zapis Return";
+    const QList<std::pair<QString, QString>> routes = {
+        {"Skan bieżącego wiersza", "click:akt,3 Ctrl+J"},
+        {"row by row", "Down Down"},
+        {"Następny niezweryfikowany", "Ctrl+U"},
+        {"Zatwierdź wiersz", "Ctrl+Return"},
+        {"next problem", "F8"},
+        {"previous problem", "Shift+F8"},
+        {"check panel", "panel"},
+        {"find", "Ctrl+F type:zapis Return"},
+        {"go to row", "Ctrl+G"},
+    };
+    for (const auto &[name, route] : routes) {
+        QTest::addRow("%s, from another scan", qPrintable(name)) << route << "a.jpg";
+        QTest::addRow("%s, on the same scan", qPrintable(name)) << route << "rok1851/c.jpg";
+    }
 }
 
 // Wherever a row's scan is brought up, it comes at the row's place, the line in sight, at the
@@ -297,6 +351,7 @@ void TestAnchors::everyRouteShowsTheRowsPlace_data()
 void TestAnchors::everyRouteShowsTheRowsPlace()
 {
     QFETCH(QString, route);
+    QFETCH(QString, firstScan);
     IndexWindow window;
     window.form.configuration().setIndexerId("57");
     showRuledScan(window);
@@ -305,21 +360,23 @@ void TestAnchors::everyRouteShowsTheRowsPlace()
     window.setCell("płeć", 3, "x");
     window.setCell("uwagi", 3, "zapis");
     AnchorBook &places = window.form.anchors().book();
+    const QString firstName = firstScan.section(u'/', -1);
     for (int row = 1; row <= 2; ++row) {
-        window.setCell("plik", row, "a.jpg");
-        places.setAnchor(row - 1, {"a.jpg", 100.0 * row, 40.0});
+        window.setCell("plik", row, firstName);
+        places.setAnchor(row - 1, {firstScan, 100.0 * row, 40.0});
     }
-    // Low on its page, out of sight of a scan shown from its top.
+    // Low on its page, out of sight of the scan shown at the other rows' places.
     const Ruler place{true, 1300.0, 40.0};
     places.setAnchor(2, {"rok1851/c.jpg", place.top, place.height});
-    window.clickScan("a.jpg");
-    QTRY_COMPARE(window.form.viewer().scan().width(), 300u);
+    window.clickScan(firstName);
     window.run("Alt+Minus");
     const double zoom = window.form.viewer().zoomFactor();
     window.form.checker().showPanel();
     window.form.scanFollower().action()->setChecked(!route.contains("Ctrl+J"));
     window.run("click:akt,1");
-    QCOMPARE(window.selectedScan(), "a.jpg");
+    QCOMPARE(window.selectedScan(), firstName);
+    const ScanViewer &viewer = window.form.viewer();
+    QVERIFY(viewer.panY() + viewer.view()->height() * viewer.zoomFactor() < place.top);
 
     if (route == "panel") {
         QTableView &list = *window.form.checker().panel()->list();
@@ -327,11 +384,14 @@ void TestAnchors::everyRouteShowsTheRowsPlace()
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
                           list.visualRect(list.model()->index(0, 0)).center());
     } else {
+        if (route == "Ctrl+G")
+            window.prompter.answerText("3"); // "Idź do wiersza" asks for the row
         window.run(route);
     }
     QCOMPARE(window.grid().currentRow(), 3);
     verifyLineShown(window, place);
-    QCOMPARE(window.form.viewer().zoomFactor(), zoom);
+    QCOMPARE(viewer.zoomFactor(), zoom);
+    QVERIFY(window.prompter.allConsumed());
 }
 
 void TestAnchors::unfitSideFileIsNotApplied_data()
@@ -428,11 +488,12 @@ void TestAnchors::killedProgramKeepsPlaces()
     {
         IndexWindow window;
         showRuledScan(window);
-        // A place given back by undo, one set by Alt+Enter, and rows moved under them.
+        // Places given back by undo and redo, one set by Alt+Enter, and rows moved under them.
         window.run("type:1 Down Alt+PgDown type:2 Down type:3 Up click:akt,2 Ctrl+Delete Ctrl+Z");
         window.run("Alt+PgDown Alt+PgDown Alt+Return click:akt,1 Ctrl+Insert");
+        window.run("Alt+PgDown Alt+Return Ctrl+Z Ctrl+Y");
         typed = book(window).all();
-        QCOMPARE(std::count_if(typed.begin(), typed.end(), [](auto &a) { return a.isSet(); }), 3);
+        QCOMPARE(std::count_if(typed.begin(), typed.end(), [](auto &a) { return a.isSet(); }), 4);
         // The program dies here: its journal stays as the system has it.
         QCoreApplication::sendPostedEvents();
         const QString journal = window.form.recovery().journal().filePath();

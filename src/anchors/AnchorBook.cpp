@@ -70,18 +70,12 @@ QList<int> AnchorBook::rowsWithout() const
 
 void AnchorBook::documentChanged(const IndexChange &change)
 {
-    const int insertedAt = std::exchange(m_insertedAt, -1);
     switch (change.type) {
     case IndexChange::Type::RowsInserted:
         rowsInserted(change);
         break;
     case IndexChange::Type::RowsRemoved:
         rowsRemoved(change);
-        break;
-    case IndexChange::Type::Block:
-        // Whole rows written into new rows just inserted for them.
-        if (insertedAt == change.row && m_insertedCount == change.count && change.column == 0)
-            giveToPastedRows(change);
         break;
     case IndexChange::Type::ContentReplaced:
         m_anchors.assign(size_t(m_document.rowCount()), RowAnchor());
@@ -90,10 +84,11 @@ void AnchorBook::documentChanged(const IndexChange &change)
     case IndexChange::Type::ColumnsInserted:
     case IndexChange::Type::ColumnsRemoved:
     case IndexChange::Type::ColumnMoved:
-        // Rows of other columns never come back as they were removed.
+        // The undo history forgets its steps: no removal is undone any more.
         m_removed.clear();
         break;
     case IndexChange::Type::Cell:
+    case IndexChange::Type::Block:
         break;
     }
 }
@@ -101,11 +96,8 @@ void AnchorBook::documentChanged(const IndexChange &change)
 void AnchorBook::rowsInserted(const IndexChange &change)
 {
     m_anchors.insert(m_anchors.begin() + change.row, size_t(change.count), RowAnchor());
-    if (change.removal == 0) {
-        m_insertedAt = change.row;
-        m_insertedCount = change.count;
+    if (change.removal == 0)
         return;
-    }
     const auto removed = std::find_if(m_removed.begin(), m_removed.end(), [&](const Removed &rows) {
         return rows.removal == change.removal;
     });
@@ -128,26 +120,9 @@ void AnchorBook::rowsRemoved(const IndexChange &change)
     const auto first = m_anchors.begin() + change.row;
     const auto last = first + change.count;
     if (std::any_of(first, last, [](const RowAnchor &anchor) { return anchor.isSet(); })) {
-        m_removed.push_back(
-            {change.removal, *change.removedRows, std::vector<RowAnchor>(first, last)});
+        m_removed.push_back({change.removal, std::vector<RowAnchor>(first, last)});
         if (m_removed.size() > kRemovalsKept)
             m_removed.pop_front();
     }
     m_anchors.erase(first, last);
-}
-
-void AnchorBook::giveToPastedRows(const IndexChange &block)
-{
-    const CellTable &cells = *block.blockAfter;
-    if (cells.columnCount() != m_document.columnCount())
-        return;
-    for (auto removed = m_removed.rbegin(); removed != m_removed.rend(); ++removed) {
-        if (removed->pastedAgain || !sameCells(removed->cells, cells))
-            continue;
-        // Kept for putting the removed rows back, should their removal be undone.
-        std::copy(removed->anchors.begin(), removed->anchors.end(), m_anchors.begin() + block.row);
-        removed->pastedAgain = true;
-        emit anchorsChanged(block.row, block.count);
-        return;
-    }
 }

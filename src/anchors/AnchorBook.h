@@ -1,7 +1,6 @@
 #pragma once
 
 #include "anchors/RowAnchor.h"
-#include "model/CellTable.h"
 
 #include <QList>
 #include <QObject>
@@ -16,9 +15,8 @@ struct IndexChange;
 // The anchors of the open index's rows. It follows the document's change reports, so an
 // anchor moves with its row through every insert and removal, whoever makes it. Rows removed
 // with their anchors get them back when they are put back (an undo or a redo names the
-// removal it undoes), and rows pasted as new ones whose cells are those of removed rows (cut
-// and pasted elsewhere) get copies of theirs. Rows are the document's data rows, counted
-// from 0.
+// removal it undoes); new rows have none, whatever their cells. Rows are the document's data
+// rows, counted from 0.
 class AnchorBook : public QObject {
     Q_OBJECT
 public:
@@ -44,26 +42,20 @@ signals:
     void anchorsChanged(int first, int count);
 
 private:
-    // Rows removed with anchors: the removal's number, their cells and their anchors.
+    // The anchors of rows removed with some, by the removal's number.
     struct Removed {
         uint64_t removal;
-        CellTable cells;
         std::vector<RowAnchor> anchors;
-        bool pastedAgain = false; // its anchors went to new rows with the same cells
     };
 
     void documentChanged(const IndexChange &change);
     void rowsInserted(const IndexChange &change);
     void rowsRemoved(const IndexChange &change);
-    void giveToPastedRows(const IndexChange &block);
     void reportGivenBack();
 
     IndexDocument &m_document;
     std::vector<RowAnchor> m_anchors;
     std::deque<Removed> m_removed; // newest last
-    // New rows the last change inserted, empty until their cells come.
-    int m_insertedAt = -1;
-    int m_insertedCount = 0;
     // Anchors given back to rows put back, reported once everyone has the rows (the journal
     // must have them before their anchors): with the next change or the command's end.
     int m_givenBackAt = -1;

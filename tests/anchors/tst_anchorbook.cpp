@@ -1,6 +1,6 @@
 // Anchors follow their rows through the document's changes, whoever makes them: inserted and
-// removed rows, undo and redo of a removal or an insertion, rows put back whole, another
-// content.
+// removed rows, undo and redo of a removal or an insertion, new rows like removed ones,
+// another content.
 #include "anchors/AnchorBook.h"
 #include "model/IndexDocument.h"
 #include "model/UndoHistory.h"
@@ -54,7 +54,7 @@ struct Fixture {
                 document.setCell(a, 0, words[2].toUtf8());
             else if (words[0] == "anchor") // anchor row scan
                 book.setAnchor(a, {words[2], 5.0, 10.0});
-            else if (words[0] == "putback") { // rows with these first cells inserted at row a
+            else if (words[0] == "join") { // rows with these first cells inserted at row a
                 const QStringList texts = words.mid(2);
                 CellTable block(2);
                 block.insertRows(0, int(texts.size()));
@@ -112,11 +112,12 @@ void TestAnchorBook::anchorsFollowRows_data()
     QTest::newRow("like rows, the right one back")
         << "insert 0 2; anchor 0 Y; remove 0 1; insert 6 1; anchor 6 Z; undo; undo"
         << "Y-ABCDE";
-    QTest::newRow("rows put back whole elsewhere") << "remove 0 2; putback 3 r0 r1"
-                                                   << "CDEAB";
-    QTest::newRow("other rows put in their place") << "remove 0 2; putback 0 r0 x"
+    // Rows joined or pasted are not the removed ones, however like them.
+    QTest::newRow("like rows put in anew") << "remove 0 2; join 3 r0 r1"
+                                           << "CDE--";
+    QTest::newRow("other rows put in their place") << "remove 0 2; join 0 r0 x"
                                                    << "--CDE";
-    QTest::newRow("rows changed before coming back") << "set 1 zmienione; remove 1 1; putback 1 r1"
+    QTest::newRow("rows changed before coming back") << "set 1 zmienione; remove 1 1; join 1 r1"
                                                      << "A-CDE";
     QTest::newRow("another content") << "replace; insert 0 2"
                                      << "--";

@@ -96,6 +96,7 @@ private slots:
     void undoOfRemovalBringsThePlaceBack();
     void placesFollowUndoAndRedo_data();
     void placesFollowUndoAndRedo();
+    void joinedRowsBringTheirOwnPlaces();
     void everyRouteShowsTheRowsPlace_data();
     void everyRouteShowsTheRowsPlace();
     void unfitSideFileIsNotApplied_data();
@@ -322,6 +323,47 @@ void TestAnchors::placesFollowUndoAndRedo()
     QCOMPARE(shown(), done);
     window.run(undoes);
     QCOMPARE(shown(), before);
+}
+
+// "Dołącz indeks...": the joined file's rows come with the places of its side file, and with
+// none without one, even when rows like them were removed with places of their own.
+void TestAnchors::joinedRowsBringTheirOwnPlaces()
+{
+    IndexWindow window;
+    showRuledScan(window);
+    window.run("type:1 Down type:2 Up Ctrl+S");
+    const std::vector<RowAnchor> placed = book(window).all();
+    const QString path = window.dir.filePath("index.b.csv");
+    const QString withoutPlaces = window.dir.filePath("bez.b.csv");
+    QVERIFY(QFile::copy(path, withoutPlaces));
+    window.prompter.answer(Prompter::Button::No); // saved already
+    window.prompter.answerFile(window.dir.filePath("nowy.b.csv"));
+    window.form.findChild<QAction *>(QStringLiteral("newBirthsIndex"))->trigger();
+    QCOMPARE(window.form.document().rowCount(), 1);
+
+    const auto join = [&window](const QString &file) {
+        window.prompter.answerFile(file);
+        window.prompter.answer(Prompter::Button::No); // no renumbering
+        window.form.findChild<QAction *>(QStringLiteral("joinIndex"))->trigger();
+    };
+    const auto joinedPlaces = [&window] {
+        const std::vector<RowAnchor> &all = book(window).all();
+        return std::vector<RowAnchor>(all.begin() + 1, all.end());
+    };
+    join(path);
+    QCOMPARE(joinedPlaces(), placed);
+    window.backToGrid();
+    window.run("Ctrl+Z");
+    QCOMPARE(window.form.document().rowCount(), 1);
+    window.run("Ctrl+Y");
+    QCOMPARE(joinedPlaces(), placed);
+
+    window.run("click:akt,2 Shift+Down Ctrl+Delete");
+    QCOMPARE(window.form.document().rowCount(), 1);
+    join(withoutPlaces);
+    QCOMPARE(window.form.document().rowCount(), 3);
+    QCOMPARE(joinedPlaces(), std::vector<RowAnchor>(2));
+    QVERIFY(window.prompter.allConsumed());
 }
 
 void TestAnchors::everyRouteShowsTheRowsPlace_data()

@@ -352,6 +352,8 @@ void TestAnchors::joinedRowsBringTheirOwnPlaces()
     };
     join(path);
     QCOMPARE(joinedPlaces(), placed);
+    // The first row, begun on the scan shown but never typed, was left without a place.
+    QVERIFY(!book(window).hasAnchor(0));
     window.backToGrid();
     window.run("Ctrl+Z");
     QCOMPARE(window.form.document().rowCount(), 1);

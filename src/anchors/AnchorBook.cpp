@@ -15,6 +15,8 @@ AnchorBook::AnchorBook(IndexDocument &document, QObject *parent)
     : QObject(parent), m_document(document), m_anchors(size_t(document.rowCount()))
 {
     connect(&document, &IndexDocument::changed, this, &AnchorBook::documentChanged);
+    connect(&document, &IndexDocument::aboutToChange, this, &AnchorBook::reportGivenBack);
+    connect(&document, &IndexDocument::commandEnded, this, &AnchorBook::reportGivenBack);
 }
 
 const RowAnchor *AnchorBook::anchor(int row) const
@@ -68,20 +70,12 @@ QList<int> AnchorBook::rowsWithout() const
 
 void AnchorBook::documentChanged(const IndexChange &change)
 {
-    const int insertedAt = std::exchange(m_insertedAt, -1);
     switch (change.type) {
     case IndexChange::Type::RowsInserted:
-        m_anchors.insert(m_anchors.begin() + change.row, size_t(change.count), RowAnchor());
-        m_insertedAt = change.row;
-        m_insertedCount = change.count;
+        rowsInserted(change);
         break;
     case IndexChange::Type::RowsRemoved:
         rowsRemoved(change);
-        break;
-    case IndexChange::Type::Block:
-        // Whole rows put back into rows just inserted for them.
-        if (insertedAt == change.row && m_insertedCount == change.count && change.column == 0)
-            giveBackRemoved(change);
         break;
     case IndexChange::Type::ContentReplaced:
         m_anchors.assign(size_t(m_document.rowCount()), RowAnchor());
@@ -90,12 +84,35 @@ void AnchorBook::documentChanged(const IndexChange &change)
     case IndexChange::Type::ColumnsInserted:
     case IndexChange::Type::ColumnsRemoved:
     case IndexChange::Type::ColumnMoved:
-        // Rows of other columns never come back as they were removed.
+        // The undo history forgets its steps: no removal is undone any more.
         m_removed.clear();
         break;
     case IndexChange::Type::Cell:
+    case IndexChange::Type::Block:
         break;
     }
+}
+
+void AnchorBook::rowsInserted(const IndexChange &change)
+{
+    m_anchors.insert(m_anchors.begin() + change.row, size_t(change.count), RowAnchor());
+    if (change.removal == 0)
+        return;
+    const auto removed = std::find_if(m_removed.begin(), m_removed.end(), [&](const Removed &rows) {
+        return rows.removal == change.removal;
+    });
+    if (removed == m_removed.end() || removed->anchors.size() != size_t(change.count))
+        return;
+    std::move(removed->anchors.begin(), removed->anchors.end(), m_anchors.begin() + change.row);
+    m_removed.erase(removed);
+    m_givenBackAt = change.row;
+    m_givenBackCount = change.count;
+}
+
+void AnchorBook::reportGivenBack()
+{
+    if (const int first = std::exchange(m_givenBackAt, -1); first >= 0)
+        emit anchorsChanged(first, m_givenBackCount);
 }
 
 void AnchorBook::rowsRemoved(const IndexChange &change)
@@ -103,24 +120,9 @@ void AnchorBook::rowsRemoved(const IndexChange &change)
     const auto first = m_anchors.begin() + change.row;
     const auto last = first + change.count;
     if (std::any_of(first, last, [](const RowAnchor &anchor) { return anchor.isSet(); })) {
-        m_removed.push_back({*change.removedRows, std::vector<RowAnchor>(first, last)});
+        m_removed.push_back({change.removal, std::vector<RowAnchor>(first, last)});
         if (m_removed.size() > kRemovalsKept)
             m_removed.pop_front();
     }
     m_anchors.erase(first, last);
-}
-
-void AnchorBook::giveBackRemoved(const IndexChange &block)
-{
-    const CellTable &cells = *block.blockAfter;
-    if (cells.columnCount() != m_document.columnCount())
-        return;
-    for (auto removed = m_removed.rbegin(); removed != m_removed.rend(); ++removed) {
-        if (!sameCells(removed->cells, cells))
-            continue;
-        std::move(removed->anchors.begin(), removed->anchors.end(), m_anchors.begin() + block.row);
-        m_removed.erase(std::next(removed).base());
-        emit anchorsChanged(block.row, block.count);
-        return;
-    }
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "anchors/RowAnchor.h"
-#include "model/CellTable.h"
 
 #include <QList>
 #include <QObject>
 
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -13,9 +13,10 @@ class IndexDocument;
 struct IndexChange;
 
 // The anchors of the open index's rows. It follows the document's change reports, so an
-// anchor moves with its row through every insert and removal, whoever makes it; rows removed
-// with their anchors and put back whole (an undo, rows cut and pasted as new ones) get their
-// anchors back. Rows are the document's data rows, counted from 0.
+// anchor moves with its row through every insert and removal, whoever makes it. Rows removed
+// with their anchors get them back when they are put back (an undo or a redo names the
+// removal it undoes); new rows have none, whatever their cells. Rows are the document's data
+// rows, counted from 0.
 class AnchorBook : public QObject {
     Q_OBJECT
 public:
@@ -41,20 +42,22 @@ signals:
     void anchorsChanged(int first, int count);
 
 private:
-    // The cells of rows removed with anchors, and those anchors.
+    // The anchors of rows removed with some, by the removal's number.
     struct Removed {
-        CellTable cells;
+        uint64_t removal;
         std::vector<RowAnchor> anchors;
     };
 
     void documentChanged(const IndexChange &change);
+    void rowsInserted(const IndexChange &change);
     void rowsRemoved(const IndexChange &change);
-    void giveBackRemoved(const IndexChange &block);
+    void reportGivenBack();
 
     IndexDocument &m_document;
     std::vector<RowAnchor> m_anchors;
     std::deque<Removed> m_removed; // newest last
-    // Rows the last change inserted, empty until their cells come.
-    int m_insertedAt = -1;
-    int m_insertedCount = 0;
+    // Anchors given back to rows put back, reported once everyone has the rows (the journal
+    // must have them before their anchors): with the next change or the command's end.
+    int m_givenBackAt = -1;
+    int m_givenBackCount = 0;
 };

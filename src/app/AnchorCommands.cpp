@@ -45,8 +45,7 @@ AnchorCommands::AnchorCommands(IndexGrid &grid, ScanViewer &viewer, IndexLifecyc
     connect(&lifecycle, &IndexLifecycle::indexStarted, this,
             [this](const JournalFingerprint &file) {
                 m_openedFile = file;
-                // The cells a new index begins with are not the indexer's typing.
-                m_changedRow = -1;
+                startIndex();
             });
     connect(&lifecycle, &IndexLifecycle::indexOpened, this, &AnchorCommands::indexOpened);
     connect(&lifecycle, &IndexLifecycle::indexSaved, this, &AnchorCommands::indexSaved);
@@ -115,6 +114,11 @@ void AnchorCommands::recovered(const std::vector<QByteArray> &texts)
         if (!AnchorFile::readAnchorText(texts[row], anchors[row]))
             return; // the journal's record passed its checksum: not written by this program
     m_book->replaceAll(std::move(anchors));
+}
+
+void AnchorCommands::startIndex()
+{
+    m_changedRow = -1;
 }
 
 void AnchorCommands::anchorCurrentRow()

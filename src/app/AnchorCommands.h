@@ -42,6 +42,9 @@ public:
     // recovered index.
     void keepInJournal(IndexRecovery &recovery);
 
+    // Another index is begun, and again once a new one's first row is filled: the cells an
+    // index begins with are not the indexer's typing.
+    void startIndex();
     // Alt+Enter.
     void anchorCurrentRow();
     // The cursor left the row after a change: a row without a place takes the line being

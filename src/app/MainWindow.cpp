@@ -280,9 +280,11 @@ void MainWindow::connectSubsystems()
     connect(m_lifecycle, &IndexLifecycle::newIndexStarted, m_typing, &TypingRules::startNewIndex);
     connect(m_lifecycle, &IndexLifecycle::indexOpened, m_typing, &TypingRules::learnOpenedIndex);
     connect(m_recovery, &IndexRecovery::indexRecovered, m_typing, &TypingRules::learnOpenedIndex);
-    // After the new index's first row is filled: the history starts empty.
+    // After the new index's first row is filled: the history starts empty, and the row is
+    // not typed yet.
     connect(m_lifecycle, &IndexLifecycle::newIndexStarted, m_edit, &EditCommands::startIndex);
     connect(m_lifecycle, &IndexLifecycle::indexOpened, m_edit, &EditCommands::startIndex);
+    connect(m_lifecycle, &IndexLifecycle::newIndexStarted, m_anchors, &AnchorCommands::startIndex);
     // Every change of the open index goes to its recovery journal before the next event.
     connect(&m_document, &IndexDocument::changed, m_recovery, &IndexRecovery::record);
     connect(m_lifecycle, &IndexLifecycle::indexStarted, m_recovery, &IndexRecovery::indexStarted);

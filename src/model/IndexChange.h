@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <cstdint>
+
 class CellTable;
 
 // One change of an open index, as its document reports it before and after making it. Rows
@@ -10,8 +12,8 @@ class CellTable;
 struct IndexChange {
     enum class Type {
         Cell,            // row, column, tag, before, after
-        RowsInserted,    // row, count: empty rows at row
-        RowsRemoved,     // row, count; removedRows: their cells as they were
+        RowsInserted,    // row, count: empty rows at row; removal: rows it puts back
+        RowsRemoved,     // row, count, removal; removedRows: their cells as they were
         ContentReplaced, // previous: the whole content as it was
         ColumnsInserted, // column, count: empty columns at column
         ColumnsRemoved,  // column, count
@@ -24,6 +26,10 @@ struct IndexChange {
     int count = 0;
     int to = -1;
     int tag = 0; // catalogue number of a changed cell's column
+    // A removal's own number, never 0. Rows inserted to put removed ones back (an undo, a
+    // redo) carry the number of that removal, so that what follows rows can give them back
+    // what they had; 0 for new rows.
+    uint64_t removal = 0;
     QByteArray before{};
     QByteArrayView after{};
     // Valid only while the report is being handled, and only once the change is made.

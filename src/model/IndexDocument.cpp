@@ -39,28 +39,31 @@ void IndexDocument::setCell(int row, int column, QByteArrayView text)
     make(change, [&] { m_cells.setCell(row, column, after); });
 }
 
-void IndexDocument::insertRows(int at, int count)
+void IndexDocument::insertRows(int at, int count, uint64_t putBack)
 {
     if (at < 0 || at > rowCount() || count < 1)
         return;
     IndexChange change{IndexChange::Type::RowsInserted};
     change.row = at;
     change.count = count;
+    change.removal = putBack;
     make(change, [&] { m_cells.insertRows(at, count); });
 }
 
-void IndexDocument::removeRows(int at, int count)
+uint64_t IndexDocument::removeRows(int at, int count)
 {
     if (at < 0 || count < 1 || at + count > rowCount())
-        return;
+        return 0;
     IndexChange change{IndexChange::Type::RowsRemoved};
     change.row = at;
     change.count = count;
+    change.removal = ++m_lastRemoval;
     const CellTable removed = copyBlock(at, 0, count, columnCount());
     make(change, [&] {
         m_cells.removeRows(at, count);
         change.removedRows = &removed;
     });
+    return change.removal;
 }
 
 CellTable IndexDocument::copyBlock(int row, int column, int rows, int columns) const

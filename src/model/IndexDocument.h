@@ -45,8 +45,11 @@ public:
 
     // --- Content (calls outside the table change nothing) ---
     void setCell(int row, int column, QByteArrayView text);
-    void insertRows(int at, int count);
-    void removeRows(int at, int count);
+    // `putBack`: the number of the removal whose rows these are, when they come back (an
+    // undo or a redo puts back the rows it took away), 0 for new rows.
+    void insertRows(int at, int count, uint64_t putBack = 0);
+    // The removal's number, 0 when nothing was removed.
+    uint64_t removeRows(int at, int count);
     // The block's cells written at (row, column), as one change; a block reaching past the
     // table changes nothing.
     void setBlock(int row, int column, const CellTable &block);
@@ -86,4 +89,5 @@ private:
     CellTable m_cells;
     std::vector<int> m_tags;
     int m_openCommands = 0;
+    uint64_t m_lastRemoval = 0;
 };

@@ -121,6 +121,7 @@ void UndoHistory::documentChanged(const IndexChange &change)
         break;
     case IndexChange::Type::RowsRemoved:
         made.cellsBefore = std::make_unique<CellTable>(*change.removedRows);
+        made.removal = change.removal;
         break;
     case IndexChange::Type::Block:
         made.cellsBefore = std::make_unique<CellTable>(*change.blockBefore);
@@ -286,7 +287,7 @@ std::vector<bool> UndoHistory::vanishWithInsertedRows(size_t first, size_t end) 
     return vanishing;
 }
 
-void UndoHistory::apply(const Record &change, bool forward)
+void UndoHistory::apply(Record &change, bool forward)
 {
     switch (change.type) {
     case IndexChange::Type::Cell: {
@@ -295,17 +296,18 @@ void UndoHistory::apply(const Record &change, bool forward)
                            QByteArrayView(text.data(), qsizetype(text.size())));
         break;
     }
+    // Rows taken away and put back are the same rows, known by the removal that took them.
     case IndexChange::Type::RowsInserted:
         if (forward)
-            m_document.insertRows(change.row, change.count);
+            m_document.insertRows(change.row, change.count, change.removal);
         else
-            m_document.removeRows(change.row, change.count);
+            change.removal = m_document.removeRows(change.row, change.count);
         break;
     case IndexChange::Type::RowsRemoved:
         if (forward) {
-            m_document.removeRows(change.row, change.count);
+            change.removal = m_document.removeRows(change.row, change.count);
         } else {
-            m_document.insertRows(change.row, change.count);
+            m_document.insertRows(change.row, change.count, change.removal);
             m_document.setBlock(change.row, 0, *change.cellsBefore);
         }
         break;

@@ -91,6 +91,8 @@ private:
         // Whole rows removed, or a block's cells before and after.
         std::unique_ptr<CellTable> cellsBefore;
         std::unique_ptr<CellTable> cellsAfter;
+        // The last removal of the record's rows, made or undone: putting them back names it.
+        uint64_t removal = 0;
     };
 
     void documentChanged(const IndexChange &change);
@@ -99,7 +101,7 @@ private:
     bool cancelsAppendedRows() const;
     size_t stepEnd(int step) const;
     std::vector<bool> vanishWithInsertedRows(size_t first, size_t end) const;
-    void apply(const Record &change, bool forward);
+    void apply(Record &change, bool forward);
     Place placeOf(int step) const;
     void truncateRedo();
     QString nameOf(int step) const;

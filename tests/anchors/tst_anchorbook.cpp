@@ -1,5 +1,6 @@
 // Anchors follow their rows through the document's changes, whoever makes them: inserted and
-// removed rows, undo and redo of a removal, rows put back whole, another content.
+// removed rows, undo and redo of a removal or an insertion, new rows like removed ones,
+// another content.
 #include "anchors/AnchorBook.h"
 #include "model/IndexDocument.h"
 #include "model/UndoHistory.h"
@@ -51,7 +52,9 @@ struct Fixture {
                 history.redo();
             else if (words[0] == "set") // set row text: the row's first cell
                 document.setCell(a, 0, words[2].toUtf8());
-            else if (words[0] == "putback") { // rows with these first cells inserted at row a
+            else if (words[0] == "anchor") // anchor row scan
+                book.setAnchor(a, {words[2], 5.0, 10.0});
+            else if (words[0] == "join") { // rows with these first cells inserted at row a
                 const QStringList texts = words.mid(2);
                 CellTable block(2);
                 block.insertRows(0, int(texts.size()));
@@ -98,11 +101,23 @@ void TestAnchorBook::anchorsFollowRows_data()
                                          << "ABCDE";
     QTest::newRow("insertion undone") << "insert 2 1; undo"
                                       << "ABCDE";
-    QTest::newRow("rows put back whole elsewhere") << "remove 0 2; putback 3 r0 r1"
-                                                   << "CDEAB";
-    QTest::newRow("other rows put in their place") << "remove 0 2; putback 0 r0 x"
+    QTest::newRow("anchored insertion undone and redone") << "insert 2 1; anchor 2 Z; undo; redo"
+                                                          << "ABZCDE";
+    QTest::newRow("removal undone, redone, undone") << "remove 1 2; undo; redo; undo"
+                                                    << "ABCDE";
+    QTest::newRow("two insertions redone") << "insert 0 1; anchor 0 Y; insert 6 2; anchor 7 Z; "
+                                              "undo; undo; redo; redo"
+                                           << "YABCDE-Z";
+    // Both rows empty: only which removal they come back from tells them apart.
+    QTest::newRow("like rows, the right one back")
+        << "insert 0 2; anchor 0 Y; remove 0 1; insert 6 1; anchor 6 Z; undo; undo"
+        << "Y-ABCDE";
+    // Rows joined or pasted are not the removed ones, however like them.
+    QTest::newRow("like rows put in anew") << "remove 0 2; join 3 r0 r1"
+                                           << "CDE--";
+    QTest::newRow("other rows put in their place") << "remove 0 2; join 0 r0 x"
                                                    << "--CDE";
-    QTest::newRow("rows changed before coming back") << "set 1 zmienione; remove 1 1; putback 1 r1"
+    QTest::newRow("rows changed before coming back") << "set 1 zmienione; remove 1 1; join 1 r1"
                                                      << "A-CDE";
     QTest::newRow("another content") << "replace; insert 0 2"
                                      << "--";
@@ -122,7 +137,17 @@ void TestAnchorBook::givenBackAnchorsAreReported()
     Fixture fixture;
     fixture.run("remove 1 2");
     QSignalSpy changed(&fixture.book, &AnchorBook::anchorsChanged);
+    // Who follows the document after the book (the journal) hears of the rows put back
+    // before it hears of their anchors.
+    QStringList heard;
+    connect(&fixture.document, &IndexDocument::changed, this, [&heard](const IndexChange &c) {
+        if (c.type == IndexChange::Type::RowsInserted)
+            heard << QStringLiteral("rows");
+    });
+    connect(&fixture.book, &AnchorBook::anchorsChanged, this,
+            [&heard] { heard << QStringLiteral("anchors"); });
     fixture.run("undo");
+    QCOMPARE(heard, QStringList({"rows", "anchors"}));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.at(0), QVariantList({1, 2}));
     QCOMPARE(*fixture.book.anchor(2), (RowAnchor{"C", 20.0, 10.0}));

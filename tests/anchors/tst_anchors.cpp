@@ -1,9 +1,10 @@
 // Row anchors in the window, through real keys: a finished row takes the line being read and
 // the ruler steps on by the page's pitch; places come back after a save and a reopening, follow
-// the index under "Zapisz indeks jako..." and are shown wherever the row's scan is brought up;
-// undo of a removal brings a place back; a side file that does not fit its index is set aside
-// or refused, and the index opens; the check panel lists rows without a place and the grid
-// marks those with one; a killed program's recovery keeps them.
+// the index under "Zapisz indeks jako...", are left as they were by a save that fails and are
+// shown by every route that brings a row's scan up; undo and redo of typed, pasted, removed
+// and renumbered rows keep each row's place; a side file that does not fit its index is set
+// aside or refused, and the index opens; the check panel lists rows without a place and the
+// grid marks those with one; a killed program's recovery keeps them.
 #include "entry/IndexWindow.h"
 
 #include "anchors/AnchorBook.h"
@@ -90,7 +91,14 @@ private slots:
     void placesComeBackAfterReopening();
     void withoutRulerTheViewsCentreAndAltEnter();
     void saveAsTakesThePlacesAlong();
+    void failedSaveLeavesTheSideFile_data();
+    void failedSaveLeavesTheSideFile();
     void undoOfRemovalBringsThePlaceBack();
+    void placesFollowUndoAndRedo_data();
+    void placesFollowUndoAndRedo();
+    void joinedRowsBringTheirOwnPlaces();
+    void everyRouteShowsTheRowsPlace_data();
+    void everyRouteShowsTheRowsPlace();
     void unfitSideFileIsNotApplied_data();
     void unfitSideFileIsNotApplied();
     void checkPanelListsRowsWithoutPlace();
@@ -205,6 +213,49 @@ void TestAnchors::saveAsTakesThePlacesAlong()
     QVERIFY(window.prompter.allConsumed());
 }
 
+void TestAnchors::failedSaveLeavesTheSideFile_data()
+{
+    QTest::addColumn<QString>("saveAs"); // the new name, in the temporary folder; empty: Ctrl+S
+
+    QTest::newRow("Zapisz indeks") << "";
+    QTest::newRow("Zapisz indeks jako...") << "brak/kopia.b.csv";
+}
+
+// A save that fails writes no places: the side file stays as the index file it belongs to.
+void TestAnchors::failedSaveLeavesTheSideFile()
+{
+    QFETCH(QString, saveAs);
+    IndexWindow window;
+    showRuledScan(window);
+    window.run("type:1 Down type:2 Up Ctrl+S");
+    const QString path = window.dir.filePath("index.b.csv");
+    QFile side(path + ".miejsca");
+    QVERIFY(side.open(QIODevice::ReadOnly));
+    const QByteArray saved = side.readAll();
+    side.close();
+    window.run("Alt+PgDown Alt+PgDown Alt+PgDown Alt+Return");
+    const std::vector<RowAnchor> moved = book(window).all();
+
+    if (saveAs.isEmpty()) {
+        // A folder where the index was: the file cannot be written.
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path));
+        window.prompter.answer(Prompter::Button::Replace); // what is there
+        window.prompter.answer(Prompter::Button::Cancel);  // no second try
+        window.run("Ctrl+S");
+    } else {
+        window.prompter.answer(Prompter::Button::Cancel); // no second try
+        window.prompter.answerFile(window.dir.filePath(saveAs));
+        window.run("Ctrl+Shift+S");
+        QVERIFY(!QFileInfo::exists(window.dir.filePath(saveAs) + ".miejsca"));
+    }
+    QVERIFY(window.prompter.allConsumed());
+    QCOMPARE(window.prompter.questions.last().caption, "Błąd zapisu");
+    QVERIFY(side.open(QIODevice::ReadOnly));
+    QCOMPARE(side.readAll(), saved);
+    QCOMPARE(book(window).all(), moved);
+}
+
 void TestAnchors::undoOfRemovalBringsThePlaceBack()
 {
     IndexWindow window;
@@ -219,6 +270,172 @@ void TestAnchors::undoOfRemovalBringsThePlaceBack()
     QCOMPARE(anchorTops(window, start.top, start.height), "0 1 2");
     window.run("Ctrl+Y");
     QCOMPARE(anchorTops(window, start.top, start.height), "0 2");
+}
+
+void TestAnchors::placesFollowUndoAndRedo_data()
+{
+    QTest::addColumn<QString>("keys");    // from row 1, the ruler at its first place
+    QTest::addColumn<QString>("command"); // the menu item then chosen, if any
+    QTest::addColumn<int>("steps");       // undone with Ctrl+Z, then redone with Ctrl+Y
+    QTest::addColumn<QString>("undone");  // the places between, as anchorTops gives them
+
+    QTest::newRow("typed row") << "type:1 Down type:2 Down type:3 Up"
+                               << "" << 4 << "0";
+    QTest::newRow("row typed with Ctrl+D") << "type:1 Down Ctrl+D Up"
+                                           << "" << 2 << "0";
+    // The row the paste appended is given its place by hand.
+    QTest::newRow("pasted rows") << "type:1 Down type:2 Up Shift+Down Ctrl+C Down Ctrl+V Down "
+                                    "Alt+Return"
+                                 << "" << 1 << "0 1 2";
+    QTest::newRow("removed rows") << "type:1 Down type:2 Down type:3 Up click:akt,1 Shift+Down "
+                                     "Ctrl+Delete"
+                                  << "" << 1 << "0 1 2";
+    QTest::newRow("renumbered") << "type:1 Down type:2 Up"
+                                << "renumber" << 1 << "0 1";
+}
+
+// Every step undone and redone, and undone again, leaves each row with the place it had.
+void TestAnchors::placesFollowUndoAndRedo()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, command);
+    QFETCH(int, steps);
+    QFETCH(QString, undone);
+    IndexWindow window;
+    showRuledScan(window);
+    const Ruler start = window.form.viewer().ruler();
+    window.run(keys);
+    if (!command.isEmpty())
+        window.form.findChild<QAction *>(command)->trigger();
+    const auto shown = [&] {
+        QStringList rows;
+        for (int row = 1; row <= window.form.document().rowCount(); ++row)
+            rows << window.cell("akt", row);
+        return rows.join(u',') + u'|' + anchorTops(window, start.top, start.height);
+    };
+    const QString done = shown();
+    const QString undoes = QStringList(steps, QStringLiteral("Ctrl+Z")).join(u' ');
+    const QString redoes = QStringList(steps, QStringLiteral("Ctrl+Y")).join(u' ');
+    window.run(undoes);
+    const QString before = shown();
+    QCOMPARE(before.section(u'|', 1), undone);
+    window.run(redoes);
+    QCOMPARE(shown(), done);
+    window.run(undoes);
+    QCOMPARE(shown(), before);
+}
+
+// "Dołącz indeks...": the joined file's rows come with the places of its side file, and with
+// none without one, even when rows like them were removed with places of their own.
+void TestAnchors::joinedRowsBringTheirOwnPlaces()
+{
+    IndexWindow window;
+    showRuledScan(window);
+    window.run("type:1 Down type:2 Up Ctrl+S");
+    const std::vector<RowAnchor> placed = book(window).all();
+    const QString path = window.dir.filePath("index.b.csv");
+    const QString withoutPlaces = window.dir.filePath("bez.b.csv");
+    QVERIFY(QFile::copy(path, withoutPlaces));
+    window.prompter.answer(Prompter::Button::No); // saved already
+    window.prompter.answerFile(window.dir.filePath("nowy.b.csv"));
+    window.form.findChild<QAction *>(QStringLiteral("newBirthsIndex"))->trigger();
+    QCOMPARE(window.form.document().rowCount(), 1);
+
+    const auto join = [&window](const QString &file) {
+        window.prompter.answerFile(file);
+        window.prompter.answer(Prompter::Button::No); // no renumbering
+        window.form.findChild<QAction *>(QStringLiteral("joinIndex"))->trigger();
+    };
+    const auto joinedPlaces = [&window] {
+        const std::vector<RowAnchor> &all = book(window).all();
+        return std::vector<RowAnchor>(all.begin() + 1, all.end());
+    };
+    join(path);
+    QCOMPARE(joinedPlaces(), placed);
+    // The first row, begun on the scan shown but never typed, was left without a place.
+    QVERIFY(!book(window).hasAnchor(0));
+    window.backToGrid();
+    window.run("Ctrl+Z");
+    QCOMPARE(window.form.document().rowCount(), 1);
+    window.run("Ctrl+Y");
+    QCOMPARE(joinedPlaces(), placed);
+
+    window.run("click:akt,2 Shift+Down Ctrl+Delete");
+    QCOMPARE(window.form.document().rowCount(), 1);
+    join(withoutPlaces);
+    QCOMPARE(window.form.document().rowCount(), 3);
+    QCOMPARE(joinedPlaces(), std::vector<RowAnchor>(2));
+    QVERIFY(window.prompter.allConsumed());
+}
+
+void TestAnchors::everyRouteShowsTheRowsPlace_data()
+{
+    QTest::addColumn<QString>("route");     // to row 3 from row 1; "panel": its problem chosen
+    QTest::addColumn<QString>("firstScan"); // of rows 1 and 2, shown before the route
+
+    const QList<std::pair<QString, QString>> routes = {
+        {"Skan bieżącego wiersza", "click:akt,3 Ctrl+J"},
+        {"row by row", "Down Down"},
+        {"Następny niezweryfikowany", "Ctrl+U"},
+        {"Zatwierdź wiersz", "Ctrl+Return"},
+        {"next problem", "F8"},
+        {"previous problem", "Shift+F8"},
+        {"check panel", "panel"},
+        {"find", "Ctrl+F type:zapis Return"},
+        {"go to row", "Ctrl+G"},
+    };
+    for (const auto &[name, route] : routes) {
+        QTest::addRow("%s, from another scan", qPrintable(name)) << route << "a.jpg";
+        QTest::addRow("%s, on the same scan", qPrintable(name)) << route << "rok1851/c.jpg";
+    }
+}
+
+// Wherever a row's scan is brought up, it comes at the row's place, the line in sight, at the
+// zoom the indexer has.
+void TestAnchors::everyRouteShowsTheRowsPlace()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, firstScan);
+    IndexWindow window;
+    window.form.configuration().setIndexerId("57");
+    showRuledScan(window);
+    window.run("type:1 Down type:2 Down type:3 Up Up");
+    window.setCell("ID weryfikującego", 2, "12");
+    window.setCell("płeć", 3, "x");
+    window.setCell("uwagi", 3, "zapis");
+    AnchorBook &places = window.form.anchors().book();
+    const QString firstName = firstScan.section(u'/', -1);
+    for (int row = 1; row <= 2; ++row) {
+        window.setCell("plik", row, firstName);
+        places.setAnchor(row - 1, {firstScan, 100.0 * row, 40.0});
+    }
+    // Low on its page, out of sight of the scan shown at the other rows' places.
+    const Ruler place{true, 1300.0, 40.0};
+    places.setAnchor(2, {"rok1851/c.jpg", place.top, place.height});
+    window.clickScan(firstName);
+    window.run("Alt+Minus");
+    const double zoom = window.form.viewer().zoomFactor();
+    window.form.checker().showPanel();
+    window.form.scanFollower().action()->setChecked(!route.contains("Ctrl+J"));
+    window.run("click:akt,1");
+    QCOMPARE(window.selectedScan(), firstName);
+    const ScanViewer &viewer = window.form.viewer();
+    QVERIFY(viewer.panY() + viewer.view()->height() * viewer.zoomFactor() < place.top);
+
+    if (route == "panel") {
+        QTableView &list = *window.form.checker().panel()->list();
+        QCOMPARE(list.model()->rowCount(), 1);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualRect(list.model()->index(0, 0)).center());
+    } else {
+        if (route == "Ctrl+G")
+            window.prompter.answerText("3"); // "Idź do wiersza" asks for the row
+        window.run(route);
+    }
+    QCOMPARE(window.grid().currentRow(), 3);
+    verifyLineShown(window, place);
+    QCOMPARE(viewer.zoomFactor(), zoom);
+    QVERIFY(window.prompter.allConsumed());
 }
 
 void TestAnchors::unfitSideFileIsNotApplied_data()
@@ -315,11 +532,12 @@ void TestAnchors::killedProgramKeepsPlaces()
     {
         IndexWindow window;
         showRuledScan(window);
-        // A place given back by undo, one set by Alt+Enter, and rows moved under them.
+        // Places given back by undo and redo, one set by Alt+Enter, and rows moved under them.
         window.run("type:1 Down Alt+PgDown type:2 Down type:3 Up click:akt,2 Ctrl+Delete Ctrl+Z");
         window.run("Alt+PgDown Alt+PgDown Alt+Return click:akt,1 Ctrl+Insert");
+        window.run("Alt+PgDown Alt+Return Ctrl+Z Ctrl+Y");
         typed = book(window).all();
-        QCOMPARE(std::count_if(typed.begin(), typed.end(), [](auto &a) { return a.isSet(); }), 3);
+        QCOMPARE(std::count_if(typed.begin(), typed.end(), [](auto &a) { return a.isSet(); }), 4);
         // The program dies here: its journal stays as the system has it.
         QCoreApplication::sendPostedEvents();
         const QString journal = window.form.recovery().journal().filePath();

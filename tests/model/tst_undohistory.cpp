@@ -71,6 +71,7 @@ private slots:
     void newChangeDropsWhatCouldBeRedone();
     void openStepRefusesUndoAndNests();
     void undoAndRedoGoThroughTheDocument();
+    void rowsPutBackNameTheirRemoval();
     void otherIndexOrColumnsClearIt();
     void typedCellsAreSmall();
     void stepIsADocumentCommandAndKeepsItsName();
@@ -220,6 +221,43 @@ void TestUndoHistory::undoAndRedoGoThroughTheDocument()
         undone << QString::number(int(report[0].value<IndexChange>().type));
     QCOMPARE(undone.join(u' '), "7 2 0"); // block in row 2, the two rows removed, the cell
     QCOMPARE(textOf(document), "d,e,f/g,h,i/n,,");
+}
+
+// Rows taken away by a step, or by undoing it, come back as the same rows: the insertion that
+// puts them back names the removal that took them, whichever way round.
+void TestUndoHistory::rowsPutBackNameTheirRemoval()
+{
+    IndexDocument document;
+    document.replaceContent(IndexKind::Births, tableOf(kStart, kColumns), {});
+    UndoHistory history(document);
+    QSignalSpy reports(&document, &IndexDocument::changed);
+    const auto report = [&reports](qsizetype i) { return reports[i][0].value<IndexChange>(); };
+    run(document, history, {"del 1 1", "ins 0 2"});
+    const uint64_t removed = report(0).removal;
+    QVERIFY(removed != 0);
+    QCOMPARE(report(1).removal, uint64_t(0)); // new rows
+
+    QVERIFY(history.undo()); // the two rows taken away
+    QVERIFY(history.undo()); // the removed row put back
+    const uint64_t undone = report(2).removal;
+    QCOMPARE(report(2).type, IndexChange::Type::RowsRemoved);
+    QVERIFY(undone != 0 && undone != removed);
+    QCOMPARE(report(3).type, IndexChange::Type::RowsInserted);
+    QCOMPARE(report(3).removal, removed);
+
+    QVERIFY(history.redo()); // removed again, by a removal of its own
+    QVERIFY(history.redo()); // the two rows put back
+    const qsizetype redone = reports.count() - 2;
+    const uint64_t again = report(redone).removal;
+    QVERIFY(again != 0 && again != removed && again != undone);
+    QCOMPARE(report(redone + 1).type, IndexChange::Type::RowsInserted);
+    QCOMPARE(report(redone + 1).removal, undone);
+
+    QVERIFY(history.undo());
+    QVERIFY(history.undo());
+    QCOMPARE(report(reports.count() - 2).type, IndexChange::Type::RowsInserted);
+    QCOMPARE(report(reports.count() - 2).removal, again);
+    QCOMPARE(textOf(document), kStart);
 }
 
 void TestUndoHistory::otherIndexOrColumnsClearIt()

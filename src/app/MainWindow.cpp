@@ -182,6 +182,8 @@ void MainWindow::buildMenus()
               [this] { m_lifecycle->saveIndex(); });
     windowKey(indexes, QStringLiteral("Zapisz indeks jako..."), "saveIndexAs",
               Qt::CTRL | Qt::SHIFT | Qt::Key_S, [this] { m_lifecycle->saveIndexAs(); });
+    windowKey(indexes, QStringLiteral("Zamknij indeks"), "closeIndex", Qt::CTRL | Qt::Key_W,
+              [this] { m_lifecycle->closeIndex(); });
     QMenu *recent = indexes->addMenu(QStringLiteral("Ostatnio otwierane"));
     recent->setObjectName(QStringLiteral("recentIndexes"));
     m_recent = new RecentIndexesMenu(*recent, *m_lifecycle, m_prompter);
@@ -283,6 +285,7 @@ void MainWindow::connectSubsystems()
     // After the new index's first row is filled: the history starts empty.
     connect(m_lifecycle, &IndexLifecycle::newIndexStarted, m_edit, &EditCommands::startIndex);
     connect(m_lifecycle, &IndexLifecycle::indexOpened, m_edit, &EditCommands::startIndex);
+    connect(m_lifecycle, &IndexLifecycle::indexClosed, m_edit, &EditCommands::startIndex);
     // Every change of the open index goes to its recovery journal before the next event.
     connect(&m_document, &IndexDocument::changed, m_recovery, &IndexRecovery::record);
     connect(m_lifecycle, &IndexLifecycle::indexStarted, m_recovery, &IndexRecovery::indexStarted);
@@ -337,6 +340,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::showTitleFor(const QString &fileName)
 {
+    if (fileName.isEmpty())
+        return setWindowTitle(kStartCaption);
     setWindowTitle(kTitlePrefix + QStringLiteral(" (") + fileName + QLatin1Char(')'));
 }
 

@@ -182,11 +182,11 @@ void MainWindow::buildMenus()
               [this] { m_lifecycle->saveIndex(); });
     windowKey(indexes, QStringLiteral("Zapisz indeks jako..."), "saveIndexAs",
               Qt::CTRL | Qt::SHIFT | Qt::Key_S, [this] { m_lifecycle->saveIndexAs(); });
-    windowKey(indexes, QStringLiteral("Zamknij indeks"), "closeIndex", Qt::CTRL | Qt::Key_W,
-              [this] { m_lifecycle->closeIndex(); });
     QMenu *recent = indexes->addMenu(QStringLiteral("Ostatnio otwierane"));
     recent->setObjectName(QStringLiteral("recentIndexes"));
     m_recent = new RecentIndexesMenu(*recent, *m_lifecycle, m_prompter);
+    windowKey(indexes, QStringLiteral("Zamknij indeks"), "closeIndex", Qt::CTRL | Qt::Key_W,
+              [this] { m_lifecycle->closeIndex(); });
     indexes->addSeparator();
     item(indexes, QStringLiteral("Sprawdź indeks"), "checkIndex",
          [this] { m_checker->showPanel(); });

@@ -66,6 +66,10 @@ constexpr std::array kMessages{
     UserMessage{HeldElsewhere, kOther, "Ten indeks jest już otwarty w innym oknie programu.",
                 "Pracuj nad nim w tamtym oknie albo zamknij go tam („Zamknij indeks”) i otwórz "
                 "tutaj."},
+    UserMessage{ScansFolderUnreadable, kOther, "Nie można odczytać folderu ze skanami „%1”.",
+                "Drzewko skanów zostało takie, jak było. Sprawdź, czy folder jest na miejscu, "
+                "czy dysk albo pendrive jest podłączony i czy wolno ci go czytać, a potem "
+                "wskaż go znowu przez „Otwórz folder ze zdjęciami”."},
     UserMessage{RecentFileGone, kOther,
                 "Nie ma już pliku %1.\rUsunięto go z listy ostatnio otwieranych. Jeśli plik "
                 "przeniesiono, otwórz go z nowego miejsca przez „Otwórz indeks”.",

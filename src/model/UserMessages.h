@@ -32,6 +32,7 @@ enum class MessageId {
     OpenRefused,
     SaveFailed,
     HeldElsewhere,
+    ScansFolderUnreadable,
     RecentFileGone,
     RecoverAfterCrash,
     NothingToRecover,

@@ -16,8 +16,8 @@ class IndexGrid;
 struct LoadedIndex;
 template <typename T> class Outcome;
 
-// The open index's lifecycle: new, open and save, the questions before an open index is
-// replaced or the program ends, and the file the index belongs to.
+// The open index's lifecycle: new, open, save and close, the questions before an open index
+// is replaced or closed or the program ends, and the file the index belongs to.
 class IndexLifecycle : public QObject {
     Q_OBJECT
 public:

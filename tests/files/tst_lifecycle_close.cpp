@@ -146,6 +146,26 @@ private slots:
         QVERIFY(w.prompter.allConsumed());
     }
 
+    // Ctrl+W in the middle of typing a cell, Tak: what is typed so far is saved, then closed.
+    void closeWhileTyping()
+    {
+        LifecycleWindow w;
+        const QString file = w.path(QStringLiteral("pisany.b.csv"));
+        w.newIndex(IndexKind::Births, QStringLiteral("pisany.b.csv"));
+        QVERIFY(w.grid().setCurrentCell(w.form.document().columnWithTag(Catalogue::kYear), 1));
+        w.grid().setFocus();
+        for (const char key : QByteArray("1850"))
+            QTest::keyClick(QApplication::focusWidget(), key);
+        QVERIFY(w.grid().isEditing());
+        w.prompter.answer(Prompter::Button::Yes);
+
+        pressClose();
+
+        QVERIFY2(fileBytes(file).contains(";1850;"), fileBytes(file).constData());
+        verifyNoIndex(w);
+        QVERIFY(recoverableJournals(defaultJournalFolder()).empty());
+    }
+
     // Tak with a save that fails and is given up keeps the index open: nothing typed is lost.
     void failedSaveKeepsTheIndex()
     {

@@ -38,7 +38,7 @@ public:
     void selectAll();
     // Delete on a selection of several cells: they are emptied; a single cell is left alone.
     void clearSelection();
-    // A new or opened index starts with nothing to undo.
+    // A new, opened or closed index starts with nothing to undo.
     void startIndex();
 
 private:

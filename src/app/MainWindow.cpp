@@ -185,6 +185,8 @@ void MainWindow::buildMenus()
     QMenu *recent = indexes->addMenu(QStringLiteral("Ostatnio otwierane"));
     recent->setObjectName(QStringLiteral("recentIndexes"));
     m_recent = new RecentIndexesMenu(*recent, *m_lifecycle, m_prompter);
+    windowKey(indexes, QStringLiteral("Zamknij indeks"), "closeIndex", Qt::CTRL | Qt::Key_W,
+              [this] { m_lifecycle->closeIndex(); });
     indexes->addSeparator();
     item(indexes, QStringLiteral("Sprawdź indeks"), "checkIndex",
          [this] { m_checker->showPanel(); });
@@ -285,6 +287,7 @@ void MainWindow::connectSubsystems()
     connect(m_lifecycle, &IndexLifecycle::newIndexStarted, m_edit, &EditCommands::startIndex);
     connect(m_lifecycle, &IndexLifecycle::indexOpened, m_edit, &EditCommands::startIndex);
     connect(m_lifecycle, &IndexLifecycle::newIndexStarted, m_anchors, &AnchorCommands::startIndex);
+    connect(m_lifecycle, &IndexLifecycle::indexClosed, m_edit, &EditCommands::startIndex);
     // Every change of the open index goes to its recovery journal before the next event.
     connect(&m_document, &IndexDocument::changed, m_recovery, &IndexRecovery::record);
     connect(m_lifecycle, &IndexLifecycle::indexStarted, m_recovery, &IndexRecovery::indexStarted);
@@ -339,6 +342,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::showTitleFor(const QString &fileName)
 {
+    if (fileName.isEmpty())
+        return setWindowTitle(kStartCaption);
     setWindowTitle(kTitlePrefix + QStringLiteral(" (") + fileName + QLatin1Char(')'));
 }
 

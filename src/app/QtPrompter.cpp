@@ -58,6 +58,13 @@ Prompter::Button QtPrompter::ask(const QString &caption, const QString &text, Bu
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("Anuluj"));
         escape = Button::Cancel;
         break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Tak"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("Nie"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Anuluj"));
+        escape = Button::Cancel;
+        break;
     }
     box.setDefaultButton(standardButton(defaultButton));
     box.setEscapeButton(standardButton(escape));

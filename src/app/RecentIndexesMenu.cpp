@@ -5,6 +5,7 @@
 #include "files/IndexLifecycle.h"
 #include "model/RecentIndexes.h"
 #include "model/SessionStore.h"
+#include "model/UserMessages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,9 +55,6 @@ void RecentIndexesMenu::choose(const QString &fileName)
     }
     keep(withoutIndex(m_files, fileName));
     m_prompter.ask(QStringLiteral("Ostatnio otwierane"),
-                   QStringLiteral("Nie ma już pliku %1.\rUsunięto go z listy ostatnio "
-                                  "otwieranych. Jeśli plik przeniesiono, otwórz go z nowego "
-                                  "miejsca przez „Otwórz indeks”.")
-                       .arg(QDir::toNativeSeparators(fileName)),
+                   messageText(MessageId::RecentFileGone).arg(QDir::toNativeSeparators(fileName)),
                    Prompter::Buttons::Ok, Prompter::Button::Ok);
 }

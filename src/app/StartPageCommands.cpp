@@ -49,10 +49,10 @@ StartPageCommands::StartPageCommands(const Parts &parts) : QObject(&parts.workAr
     });
 
     connect(recent, &RecentIndexesMenu::filesChanged, m_page, &StartPage::showRecentIndexes);
-    m_page->showRecentIndexes(recent->files());
     connect(lifecycle, &IndexLifecycle::newIndexStarted, this, &StartPageCommands::hidePage);
     connect(lifecycle, &IndexLifecycle::indexOpened, this, &StartPageCommands::hidePage);
     connect(recovery, &IndexRecovery::indexRecovered, this, &StartPageCommands::hidePage);
+    connect(lifecycle, &IndexLifecycle::indexClosed, this, &StartPageCommands::showPage);
     showPage();
 }
 
@@ -66,6 +66,8 @@ bool StartPageCommands::eventFilter(QObject *watched, QEvent *event)
 void StartPageCommands::showPage()
 {
     m_page->showRecoveryOffer(!recoverableJournals(m_parts.journalFolder).empty());
+    // The dates of the last saves may have changed since the list was shown.
+    m_page->showRecentIndexes(m_parts.recent.files());
     m_page->show();
     m_page->raise();
 }

@@ -12,7 +12,7 @@ class StartPage;
 
 // The start page over the scan view while no index is open and no scan is chosen:
 // its buttons carry out the menus' commands, and it goes once an index is made, opened or
-// recovered, or a scan is chosen in the tree.
+// recovered, or a scan is chosen in the tree, and comes back when the index is closed.
 class StartPageCommands : public QObject {
     Q_OBJECT
 public:
@@ -28,7 +28,7 @@ public:
     explicit StartPageCommands(const Parts &parts);
 
     StartPage &page() const { return *m_page; }
-    // Shows the page again; the journal folder is looked at anew.
+    // Shows the page again; the journal folder and the recent files are looked at anew.
     void showPage();
     void hidePage();
 

@@ -1,6 +1,7 @@
 #include "checks/ActSequence.h"
 
 #include "checks/ShownText.h"
+#include "model/UserMessages.h"
 
 #include <algorithm>
 
@@ -44,9 +45,9 @@ void findDuplicates(std::span<const Entry> entries, int year, std::vector<ActFin
                 ++sameEnd;
             for (size_t i = same; sameEnd - same > 1 && i < sameEnd; ++i) {
                 const Entry &entry = entryAt(i);
-                const QString message = QStringLiteral("Akt %1 z roku %2 jest też w wierszu ")
-                                            .arg(shownText(actName(entry)))
-                                            .arg(year);
+                // The other row's number (%3) is given when the finding is shown: rows move.
+                const QString message = messageText(MessageId::ActRepeated)
+                                            .arg(shownText(actName(entry)), QString::number(year));
                 const int other = entryAt(i == same ? same + 1 : same).row;
                 found.push_back({entry.row, Finding{CheckLevel::Error, message}, other});
             }
@@ -64,20 +65,16 @@ void findOrder(std::span<const Entry> entries, int year, std::vector<ActFinding>
             continue;
         if (before && entry.act < before->act)
             found.push_back(
-                {entry.row, Finding{CheckLevel::Note,
-                                    QStringLiteral("Numer aktu %1 jest mniejszy niż poprzedni "
-                                                   "z roku %2 (%3).")
-                                        .arg(entry.act)
-                                        .arg(year)
-                                        .arg(before->act)}});
+                {entry.row, Finding{CheckLevel::Note, messageText(MessageId::ActNumberBackwards)
+                                                          .arg(entry.act)
+                                                          .arg(year)
+                                                          .arg(before->act)}});
         else if (before && qint64(entry.act) > qint64(before->act) + 1)
             found.push_back(
-                {entry.row,
-                 Finding{CheckLevel::Note,
-                         QStringLiteral("Luka w numeracji: po akcie %1 z roku %2 jest akt %3.")
-                             .arg(before->act)
-                             .arg(year)
-                             .arg(entry.act)}});
+                {entry.row, Finding{CheckLevel::Note, messageText(MessageId::NumberingGap)
+                                                          .arg(before->act)
+                                                          .arg(year)
+                                                          .arg(entry.act)}});
         before = &entry;
     }
 }

@@ -3,6 +3,7 @@
 #include "checks/ByteMasks.h"
 #include "checks/ShownText.h"
 #include "entry/WholeNumber.h"
+#include "model/UserMessages.h"
 
 #include <QChar>
 #include <QDate>
@@ -78,9 +79,9 @@ MaybeFinding year(QByteArrayView text, int currentYear)
 {
     if (text.isEmpty() || validYear(text, currentYear))
         return std::nullopt;
-    return Finding{CheckLevel::Error, QStringLiteral("Rok %1 nie jest rokiem od 1500 do %2.")
-                                          .arg(shownText(text))
-                                          .arg(currentYear)};
+    return Finding{
+        CheckLevel::Error,
+        messageText(MessageId::YearOutOfRange).arg(shownText(text), QString::number(currentYear))};
 }
 
 std::optional<int> digitsNumber(QByteArrayView text)
@@ -95,7 +96,7 @@ MaybeFinding actNumberText(QByteArrayView text)
     if (text.isEmpty() || digitsNumber(text))
         return std::nullopt;
     return Finding{CheckLevel::Error,
-                   QStringLiteral("Numer aktu %1 nie jest liczbą całkowitą.").arg(shownText(text))};
+                   messageText(MessageId::ActNumberNotWhole).arg(shownText(text))};
 }
 
 std::optional<Date> parseDate(QByteArrayView text)
@@ -117,9 +118,7 @@ MaybeFinding date(QByteArrayView text)
 {
     if (text.isEmpty() || parseDate(text))
         return std::nullopt;
-    return Finding{CheckLevel::Error,
-                   QStringLiteral("Data %1 nie jest prawdziwym dniem w postaci dzień.miesiąc.rok.")
-                       .arg(shownText(text))};
+    return Finding{CheckLevel::Error, messageText(MessageId::DateNotReal).arg(shownText(text))};
 }
 
 MaybeFinding dateYear(QByteArrayView date, QByteArrayView year, int currentYear)
@@ -135,10 +134,9 @@ MaybeFinding dateYear(QByteArrayView date, QByteArrayView year, int currentYear)
     const std::optional<Date> parsed = parseDate(date);
     if (!parsed || std::abs(parsed->year - *rowYear) <= 1)
         return std::nullopt;
-    return Finding{CheckLevel::Note,
-                   QStringLiteral("Rok w dacie %1 jest daleko od roku wpisu (%2).")
-                       .arg(shownText(date))
-                       .arg(*rowYear)};
+    return Finding{
+        CheckLevel::Note,
+        messageText(MessageId::DateFarFromYear).arg(shownText(date), QString::number(*rowYear))};
 }
 
 MaybeFinding nameText(QByteArrayView text, NameKind kind)
@@ -162,18 +160,18 @@ MaybeFinding nameText(QByteArrayView text, NameKind kind)
         else if (kind == NameKind::GivenNames && !startsSmall)
             startsSmall = smallLetterAt(text, at);
     }
-    QString what;
+    MessageId what;
     if (startsSmall)
-        what = QStringLiteral("zaczyna się małą literą");
+        what = MessageId::StartsSmall;
     else if (digit)
-        what = QStringLiteral("zawiera cyfrę");
+        what = MessageId::ContainsDigit;
     else if (text.front() == ' ' || text.back() == ' ')
-        what = QStringLiteral("ma spację na początku lub na końcu");
+        what = MessageId::SpaceAtEdge;
     else if (twoSpaces)
-        what = QStringLiteral("ma dwie spacje z rzędu");
+        what = MessageId::TwoSpaces;
     else
         return std::nullopt;
-    return Finding{CheckLevel::Note, QStringLiteral("%1 %2.").arg(shownText(text), what)};
+    return Finding{CheckLevel::Note, messageText(what).arg(shownText(text))};
 }
 
 MaybeFinding scanFile(QByteArrayView text, const QSet<QByteArray> &scanNames)
@@ -184,8 +182,7 @@ MaybeFinding scanFile(QByteArrayView text, const QSet<QByteArray> &scanNames)
     const QByteArray whole = text.toByteArray();
     if (scanNames.contains(whole) || scanNames.contains(whole.mid(slash + 1)))
         return std::nullopt;
-    return Finding{CheckLevel::Note,
-                   QStringLiteral("Pliku %1 nie ma w folderze skanów.").arg(shownText(text))};
+    return Finding{CheckLevel::Note, messageText(MessageId::ScanFileMissing).arg(shownText(text))};
 }
 
 } // namespace CellRules

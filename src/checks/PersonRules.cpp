@@ -3,6 +3,7 @@
 #include "checks/ByteMasks.h"
 #include "checks/FirstNameExceptions.h"
 #include "checks/ShownText.h"
+#include "model/UserMessages.h"
 
 #include <QHash>
 #include <QString>
@@ -156,8 +157,7 @@ MaybeFinding sexText(QByteArrayView text)
 {
     if (text.isEmpty() || sexFromColumn(text))
         return std::nullopt;
-    return Finding{CheckLevel::Error,
-                   QStringLiteral("Płeć %1 to nie „m” ani „k”.").arg(shownText(text))};
+    return Finding{CheckLevel::Error, messageText(MessageId::SexNotMOrK).arg(shownText(text))};
 }
 
 std::optional<Sex> sexOfFirstName(QByteArrayView name)
@@ -180,8 +180,9 @@ MaybeFinding sexMatchesName(QByteArrayView sex, QByteArrayView firstName)
     const std::optional<Sex> byName = sexOfFirstName(firstName);
     if (!column || !byName || *column == *byName)
         return std::nullopt;
-    return Finding{CheckLevel::Note, QStringLiteral("Płeć %1 nie pasuje do imienia %2.")
-                                         .arg(shownText(sex), shownText(firstName))};
+    return Finding{
+        CheckLevel::Note,
+        messageText(MessageId::SexNotMatchingName).arg(shownText(sex), shownText(firstName))};
 }
 
 MaybeFinding surnameForm(QByteArrayView surname, Sex expected)
@@ -198,7 +199,7 @@ MaybeFinding surnameForm(QByteArrayView surname, Sex expected)
         const std::optional<Sex> form = surnameSex(surname.sliced(start, end - start));
         if (form && *form != expected)
             return Finding{CheckLevel::Note,
-                           QStringLiteral("Nazwisko %1 ma formę %2, a tu potrzeba formy %3.")
+                           messageText(MessageId::SurnameForm)
                                .arg(shownText(surname), foundForm(*form), neededForm(expected))};
         start = end + 1;
     }

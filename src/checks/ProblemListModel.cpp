@@ -1,5 +1,7 @@
 #include "checks/ProblemListModel.h"
 
+#include "model/UserMessages.h"
+
 #include <algorithm>
 
 ProblemListModel::ProblemListModel(const RegisterChecks &checks, CaptionOf captionOf,
@@ -14,8 +16,7 @@ QList<Problem> ProblemListModel::shownProblems() const
     if (m_filter == Filter::WithoutPlace) {
         QList<Problem> rows;
         for (const int row : m_rowsWithoutPlace ? m_rowsWithoutPlace() : QList<int>())
-            rows.append({row, -1, CheckLevel::Note,
-                         QStringLiteral("Wiersz nie ma zapisanego miejsca na skanie.")});
+            rows.append({row, -1, CheckLevel::Note, messageText(MessageId::RowWithoutPlace)});
         return rows;
     }
     QList<Problem> problems = m_checks.allProblems();

@@ -309,8 +309,10 @@ Problem RegisterChecks::shown(int row, const Stored &stored) const
 {
     const auto column = std::find(m_tags.begin(), m_tags.end(), stored.tag);
     QString message = stored.message;
-    if (stored.otherRow >= 0)
-        message += QString::number(stored.otherRow + 1) + QLatin1Char('.');
+    // The other row's number stands in the message's last %3, after the cell texts it quotes.
+    if (const qsizetype at = message.lastIndexOf(QLatin1String("%3"));
+        stored.otherRow >= 0 && at >= 0)
+        message.replace(at, 2, QString::number(stored.otherRow + 1));
     return {row, column == m_tags.end() ? -1 : int(column - m_tags.begin()), stored.level, message};
 }
 

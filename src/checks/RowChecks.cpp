@@ -3,6 +3,7 @@
 #include "checks/CellRules.h"
 #include "checks/CheckedColumns.h"
 #include "checks/PersonRules.h"
+#include "model/UserMessages.h"
 
 namespace {
 
@@ -52,8 +53,7 @@ std::vector<CellFinding> checkRow(const CheckedIndex &index, int row, const Chec
     const QByteArrayView year = found.cell(columns.year);
 
     if (repeatsRowAbove(index, row))
-        found.add(columns.year,
-                  Finding{CheckLevel::Note, QStringLiteral("Wiersz powtarza wiersz powyżej.")});
+        found.add(columns.year, Finding{CheckLevel::Note, messageText(MessageId::RowRepeatsAbove)});
     found.add(columns.year, CellRules::year(year, context.currentYear));
     found.add(columns.actNumber, actNumberText(found.cell(columns.actNumber)));
 

@@ -12,8 +12,8 @@ class QDialog;
 class Prompter {
 public:
     enum class Button { Ok, Yes, No, Retry, Cancel, Replace };
-    // ReplaceCancel: "Zastąp" and "Anuluj".
-    enum class Buttons { Ok, YesNo, RetryCancel, ReplaceCancel };
+    // ReplaceCancel: "Zastąp" and "Anuluj"; YesNoCancel: "Tak", "Nie" and "Anuluj".
+    enum class Buttons { Ok, YesNo, RetryCancel, ReplaceCancel, YesNoCancel };
 
     // A file dialog. The filter is in the "Description|pattern|Description|pattern" form.
     struct FileRequest {

@@ -11,6 +11,7 @@
 #include "model/Catalogue.h"
 #include "model/Configuration.h"
 #include "model/IndexDocument.h"
+#include "model/UserMessages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,8 +21,7 @@ namespace {
 
 const QString kReadError = QStringLiteral("Błąd odczytu");
 const QString kWriteError = QStringLiteral("Błąd zapisu");
-const QString kOpenRefusal = QStringLiteral("Nie można otworzyć indeksu z pliku „%1”.");
-const QString kWriteRefusal = QStringLiteral("Nie można zapisać indeksu w pliku „%1”.");
+const QString kWriteRefusal = QStringLiteral("Nie można zapisać indeksu w pliku „%1”.\r%2");
 
 QString shownPath(const QString &path)
 {
@@ -59,12 +59,15 @@ void IndexLifecycle::tell(const QString &caption, const QString &text)
     m_prompter.ask(caption, text, Prompter::Buttons::Ok, Prompter::Button::Ok);
 }
 
-bool IndexLifecycle::offerToSave(const QString &caption, const QString &text)
+bool IndexLifecycle::offerToSave(const QString &caption, const QString &text,
+                                 Prompter::Buttons buttons)
 {
     if (m_grid.document().kind() == IndexKind::None)
         return true;
-    if (m_prompter.ask(caption, text, Prompter::Buttons::YesNo, Prompter::Button::Yes) !=
-        Prompter::Button::Yes)
+    const Prompter::Button answer = m_prompter.ask(caption, text, buttons, Prompter::Button::Yes);
+    if (answer == Prompter::Button::Cancel)
+        return false;
+    if (answer != Prompter::Button::Yes)
         return true;
     // Going on after a save the user gave up would throw the typed rows away.
     return saveIndex();
@@ -75,12 +78,12 @@ bool IndexLifecycle::mayTake(const QString &fileName, const QString &caption,
 {
     // Told from the type alone: opening a FIFO or a device could wait for ever.
     if (const QString notAFile = notAFileReason(fileName); !notAFile.isEmpty()) {
-        tell(caption, refusal.arg(shownPath(fileName)) + u'\r' + notAFile);
+        tell(caption, refusal.arg(shownPath(fileName), notAFile));
         return false;
     }
     if (!m_journalFolder.isEmpty() && isIndexHeldElsewhere(fileName, m_journalFolder)) {
-        tell(QStringLiteral("Indeks jest otwarty"),
-             QStringLiteral("Ten indeks jest już otwarty w innym oknie programu."));
+        tell(QStringLiteral("Indeks jest otwarty"), messageText(MessageId::HeldElsewhere) + u'\r' +
+                                                        messageAdvice(MessageId::HeldElsewhere));
         return false;
     }
     return true;
@@ -152,14 +155,15 @@ void IndexLifecycle::openIndex()
     Prompter::FileRequest request;
     request.filter = openDialogFilter();
     const std::optional<QString> chosen = m_prompter.openFileName(request);
-    if (chosen && mayTake(*chosen, kReadError, kOpenRefusal))
+    if (chosen && mayTake(*chosen, kReadError, messageText(MessageId::OpenRefused)))
         readChosen(*chosen);
 }
 
 void IndexLifecycle::openIndexFile(const QString &fileName)
 {
     // Refused before the save question: nothing in this window changes.
-    if (mayTake(fileName, kReadError, kOpenRefusal) && offerToSaveBeforeOpening())
+    if (mayTake(fileName, kReadError, messageText(MessageId::OpenRefused)) &&
+        offerToSaveBeforeOpening())
         readChosen(fileName);
 }
 
@@ -174,7 +178,7 @@ void IndexLifecycle::readChosen(const QString &fileName)
 
 bool IndexLifecycle::openBytes(const QString &fileName, QByteArray bytes)
 {
-    if (!mayTake(fileName, kReadError, kOpenRefusal))
+    if (!mayTake(fileName, kReadError, messageText(MessageId::OpenRefused)))
         return false;
     BusyCursor busy;
     Outcome<LoadedIndex> loaded = loadIndexFromBytes(fileName, std::move(bytes));
@@ -189,7 +193,7 @@ bool IndexLifecycle::showLoaded(const QString &fileName, Outcome<LoadedIndex> &l
 {
     if (!loaded) {
         busy.release();
-        tell(kReadError, loaded.reason());
+        tell(kReadError, loaded.reason() + u'\r' + messageAdvice(MessageId::OpenRefused));
         return false;
     }
 
@@ -237,7 +241,7 @@ bool IndexLifecycle::writeIndex(const QString &fileName, const QByteArray &bytes
             m_fileStamp = {written.size, QFileInfo(fileName).lastModified(), written.checksum};
             return true;
         }
-        if (m_prompter.ask(kWriteError, QStringLiteral("Nie można zapisać pliku!"),
+        if (m_prompter.ask(kWriteError, messageText(MessageId::SaveFailed),
                            Prompter::Buttons::RetryCancel, Prompter::Button::Retry,
                            outcome.reason()) != Prompter::Button::Retry)
             return false;
@@ -290,12 +294,36 @@ bool IndexLifecycle::saveIndexAs()
     return true;
 }
 
-bool IndexLifecycle::mayClose()
+bool IndexLifecycle::mayEndIndex(const QString &caption, const QString &text,
+                                 Prompter::Buttons buttons)
 {
-    if (!offerToSave(QStringLiteral("Pytanie"),
-                     QStringLiteral("Czy zapisać indeks przed wyjściem?")))
+    if (!offerToSave(caption, text, buttons))
         return false;
     StoreColumnWidths(m_grid);
     emit indexClosing();
+    return true;
+}
+
+bool IndexLifecycle::mayClose()
+{
+    return mayEndIndex(QStringLiteral("Pytanie"),
+                       QStringLiteral("Czy zapisać indeks przed wyjściem?"),
+                       Prompter::Buttons::YesNo);
+}
+
+bool IndexLifecycle::closeIndex()
+{
+    if (m_grid.document().kind() == IndexKind::None)
+        return true;
+    if (!mayEndIndex(QStringLiteral("Zamknij indeks"),
+                     QStringLiteral("Czy zapisać indeks przed zamknięciem?"),
+                     Prompter::Buttons::YesNoCancel))
+        return false;
+    m_grid.hide();
+    m_grid.document().replaceContent(IndexKind::None, CellTable(), {});
+    m_fileName.clear();
+    m_fileStamp = {};
+    emit fileNameChanged(m_fileName);
+    emit indexClosed();
     return true;
 }

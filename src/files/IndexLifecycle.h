@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/Prompter.h"
 #include "files/IndexFileStamp.h"
 #include "files/JournalFingerprint.h"
 #include "model/IndexKind.h"
@@ -14,10 +15,9 @@ class Configuration;
 class IndexGrid;
 struct LoadedIndex;
 template <typename T> class Outcome;
-class Prompter;
 
-// The open index's lifecycle: new, open and save, the questions before an open index is
-// replaced or the program ends, and the file the index belongs to.
+// The open index's lifecycle: new, open, save and close, the questions before an open index
+// is replaced or closed or the program ends, and the file the index belongs to.
 class IndexLifecycle : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +44,11 @@ public:
     bool saveIndexAs();
     // Whether the program may end: offers to save the open index, stores the column widths.
     bool mayClose();
+    // "Zamknij indeks": the save question (Anuluj keeps the index open), then no index is
+    // open: the document is emptied and the grid hidden. False when the index stays open: the
+    // user cancelled, or a save failed and the user gave up. With no index open it does
+    // nothing.
+    bool closeIndex();
 
     // The save question asked before another index replaces the open one; false: stop.
     bool offerToSaveBeforeOpening();
@@ -64,11 +69,14 @@ public:
 signals:
     void newIndexStarted(IndexKind kind);
     void indexOpened(IndexKind kind);
-    // The open index belongs to another file: made, opened or saved under a new name.
+    // The open index belongs to another file: made, opened or saved under a new name; empty
+    // once the index is closed.
     void fileNameChanged(const QString &fileName);
-    // The open index is about to be replaced or the program to end, its save question
-    // answered.
+    // The open index is about to be replaced or closed or the program to end, its save
+    // question answered.
     void indexClosing();
+    // "Zamknij indeks" closed the open index: none is open now.
+    void indexClosed();
     // A new or opened index begins from what `file` describes: the bytes it was read from,
     // or the file under its name as it stood when a new index was made.
     void indexStarted(const JournalFingerprint &file);
@@ -80,7 +88,12 @@ signals:
     void indexSavedAs(const JournalFingerprint &file);
 
 private:
-    bool offerToSave(const QString &caption, const QString &text); // false: stop the command
+    // False: stop the command (Anuluj where offered, or a save the user gave up).
+    bool offerToSave(const QString &caption, const QString &text,
+                     Prompter::Buttons buttons = Prompter::Buttons::YesNo);
+    // The save question before the open index goes, then its column widths stored and
+    // indexClosing told; false: the index stays.
+    bool mayEndIndex(const QString &caption, const QString &text, Prompter::Buttons buttons);
     // The recovery offer, then the file read and shown.
     void readChosen(const QString &fileName);
     bool showLoaded(const QString &fileName, Outcome<LoadedIndex> &loaded, BusyCursor &busy);
@@ -89,7 +102,7 @@ private:
     QString chooseFileName(IndexKind kind, const QString &title);
     // False, the user told why, when the file is not a regular one or another running copy of
     // the program has it open.
-    // `refusal` says what cannot be done, %1 standing for the file.
+    // `refusal` says what cannot be done, %1 standing for the file and %2 for why.
     bool mayTake(const QString &fileName, const QString &caption, const QString &refusal);
     // False when the file on disk is not what this window last read or wrote and the user
     // would not replace it.

@@ -2,6 +2,7 @@
 
 #include "files/IndexFile.h"
 #include "model/Catalogue.h"
+#include "model/UserMessages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,8 +53,7 @@ QString shownKey(const QByteArray &key)
 
 Failure failed(const QString &path, const QString &reason)
 {
-    return {QStringLiteral("Nie można otworzyć indeksu z pliku „%1”.\r%2")
-                .arg(QDir::toNativeSeparators(path), reason)};
+    return {messageText(MessageId::OpenRefused).arg(QDir::toNativeSeparators(path), reason)};
 }
 
 QString outOfMemory()

@@ -7,6 +7,7 @@
 #include "files/JournalFolder.h"
 #include "files/JournalReplay.h"
 #include "model/IndexDocument.h"
+#include "model/UserMessages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,7 +44,7 @@ QString question(const RecoverableJournal &found)
     else if (found.indexFileChanged)
         text += QStringLiteral("Plik na dysku zmienił się od otwarcia indeksu, ale dziennik "
                                "jest nowszy.\r");
-    return text + QStringLiteral("Czy odzyskać indeks w stanie z ostatniej zmiany?");
+    return text + messageText(MessageId::RecoverAfterCrash);
 }
 
 // The column of `table` that carries each of the document's tags, or -1.
@@ -199,10 +200,7 @@ void IndexRecovery::recoverChosen()
         return;
     }
     if (found.empty()) {
-        tell(kChoiceCaption,
-             QStringLiteral("Nie ma zmian do odzyskania: w folderze „%1” nie ma dziennika, "
-                            "z którego można odtworzyć indeks.")
-                 .arg(shownPath(m_folder)));
+        tell(kChoiceCaption, messageText(MessageId::NothingToRecover).arg(shownPath(m_folder)));
         return;
     }
     if (!m_lifecycle.offerToSaveBeforeOpening())
@@ -243,8 +241,9 @@ bool IndexRecovery::recover(const RecoverableJournal &found)
     const std::optional<QByteArray> journalBytes = readFileBytes(found.journalPath);
     JournalReplay replay = journalBytes ? replayJournal(*journalBytes) : JournalReplay();
     if (!replay.readable) {
-        tell(kCaption, QStringLiteral("Nie można odzyskać zmian indeksu „%1”. %2")
-                           .arg(shownPath(found.indexPath), replay.summary()));
+        tell(kCaption, messageText(MessageId::RecoveryRefused)
+                               .arg(shownPath(found.indexPath), replay.summary()) +
+                           u'\r' + messageAdvice(MessageId::RecoveryRefused));
         return false;
     }
     if (!openStartOf(replay, *journalBytes))

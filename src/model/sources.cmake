@@ -14,4 +14,5 @@ target_sources(wpisownik_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/UndoHistory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClipboardText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IndexSummary.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UserMessages.cpp
 )

@@ -1,6 +1,7 @@
 #include "viewer/ScanViewer.h"
 
 #include "dialogs/Prompter.h"
+#include "model/UserMessages.h"
 #include "viewer/ImageFixStrip.h"
 #include "viewer/ScanFolder.h"
 #include "viewer/ScanTree.h"
@@ -8,6 +9,8 @@
 #include "viewer/Viewport.h"
 
 #include <QBoxLayout>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QToolButton>
 
@@ -101,8 +104,18 @@ std::optional<QString> ScanViewer::selectedScanName() const
 void ScanViewer::openScansFolder()
 {
     const std::optional<QString> chosen = m_prompter.folder();
-    if (chosen)
-        showScansFolder(*chosen);
+    if (!chosen)
+        return;
+    // Shown, it would be an empty tree that leaves the indexer guessing why.
+    if (!QFileInfo(*chosen).isDir() || !QDir(*chosen).isReadable()) {
+        m_prompter.ask(
+            QStringLiteral("Skany"),
+            messageText(MessageId::ScansFolderUnreadable).arg(QDir::toNativeSeparators(*chosen)) +
+                u'\r' + messageAdvice(MessageId::ScansFolderUnreadable),
+            Prompter::Buttons::Ok, Prompter::Button::Ok);
+        return;
+    }
+    showScansFolder(*chosen);
 }
 
 void ScanViewer::showScansFolder(const QString &folder)

@@ -62,7 +62,7 @@ private slots:
                 "Indeksy: Nowy indeks urodzeń, Nowy indeks małżeństw, Nowy indeks "
                 "zgonów, -, Odzyskaj zmiany..., Otwórz indeks, Zapisz indeks, Zapisz indeks "
                 "jako..., "
-                "Ostatnio otwierane, -, "
+                "Ostatnio otwierane, Zamknij indeks, -, "
                 "Sprawdź indeks, Następny problem, Poprzedni problem, -, Dołącz "
                 "indeks..., Podsumowanie, Porównaj z indeksem..., Porównanie",
                 "Edycja: Cofnij, Ponów, -, Wstaw wiersz, Usuń wiersze, Przenumeruj "

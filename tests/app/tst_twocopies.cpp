@@ -232,7 +232,9 @@ private slots:
         QTRY_VERIFY(prompter.allConsumed());
         QCoreApplication::processEvents();
         QCOMPARE(prompter.questions.size(), saveAsked ? 2 : 1);
-        QCOMPARE(prompter.questions.last().text, kHeldElsewhere);
+        // What happened, then what to do about it.
+        QVERIFY2(prompter.questions.last().text.startsWith(kHeldElsewhere + u'\r'),
+                 qPrintable(prompter.questions.last().text));
         QCOMPARE(form->lifecycle().fileName(), atStart ? QString() : mine);
         QCOMPARE(form->windowTitle(), atStart ? MainWindow::kStartCaption
                                               : MainWindow::kTitlePrefix + " (" + mine + ")");

@@ -83,8 +83,9 @@ void TestActSequence::messages()
         messages << finding.finding.message;
     messages.sort();
     QCOMPARE(messages, (QStringList{
-                           QStringLiteral("Akt „3” z roku 1850 jest też w wierszu "),
-                           QStringLiteral("Akt „3” z roku 1850 jest też w wierszu "),
+                           // The other row is given when shown (RegisterChecks): rows move.
+                           QStringLiteral("Akt „3” z roku 1850 jest też w wierszu %3."),
+                           QStringLiteral("Akt „3” z roku 1850 jest też w wierszu %3."),
                            QStringLiteral("Luka w numeracji: po akcie 5 z roku 1850 jest akt 9."),
                            QStringLiteral("Numer aktu 3 jest mniejszy niż poprzedni z roku 1850 "
                                           "(9)."),

@@ -1,5 +1,6 @@
 // The one-cell checks: what each finds, at which level, and that empty cells are never problems.
 #include "checks/CellRules.h"
+#include "model/UserMessages.h"
 #include "support/PieceTexts.h"
 
 #include <QTest>
@@ -65,6 +66,8 @@ private slots:
     void scanFile_data();
     void scanFile();
     void messagesNameTheCell();
+    void messagesAreTheCatalogues_data();
+    void messagesAreTheCatalogues();
 };
 
 void TestCellRules::year_data()
@@ -276,6 +279,29 @@ void TestCellRules::messagesNameTheCell()
     QVERIFY2(shown.startsWith(QStringLiteral("„") + QString(60, QLatin1Char('x')) +
                               QStringLiteral("…”")),
              qPrintable(shown));
+}
+
+// The texts come from the one catalogue the guide's tables are made from.
+void TestCellRules::messagesAreTheCatalogues_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("catalogued");
+    QTest::newRow("year") << CellRules::year("18500", kThisYear)->message
+                          << messageText(MessageId::YearOutOfRange).arg("„18500”", "2024");
+    QTest::newRow("date far from the year")
+        << CellRules::dateYear("12.03.1900", "1850", kThisYear)->message
+        << messageText(MessageId::DateFarFromYear).arg("„12.03.1900”", "1850");
+    QTest::newRow("two spaces") << CellRules::nameText("Jan  Maria", NameKind::GivenNames)->message
+                                << messageText(MessageId::TwoSpaces).arg("„Jan  Maria”");
+    QTest::newRow("scan file") << CellRules::scanFile("IMG_0009.jpg", {"IMG_0001.jpg"})->message
+                               << messageText(MessageId::ScanFileMissing).arg("„IMG_0009.jpg”");
+}
+
+void TestCellRules::messagesAreTheCatalogues()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, catalogued);
+    QCOMPARE(shown, catalogued);
 }
 
 QTEST_GUILESS_MAIN(TestCellRules)

@@ -1,6 +1,8 @@
-// The real save dialog of index files refuses a read-only file and stays for another name.
+// The real save dialog of index files refuses a read-only file and stays for another name; the
+// real question before closing an index offers Anuluj.
 #include "app/QtPrompter.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -68,6 +70,43 @@ private slots:
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(warnings[0].contains(readOnly) && warnings[0].contains("tylko do odczytu"),
                  qPrintable(warnings[0]));
+    }
+
+    // The question before an index is closed: Tak, Nie and Anuluj, Esc meaning Anuluj.
+    void yesNoCancelQuestion_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Prompter::Button>("answer");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << Prompter::Button::Yes;
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << Prompter::Button::Cancel;
+    }
+    void yesNoCancelQuestion()
+    {
+        QFETCH(int, key);
+        QFETCH(Prompter::Button, answer);
+        QStringList buttons;
+        QTimer user;
+        user.setInterval(20);
+        connect(&user, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            user.stop();
+            for (const QAbstractButton *button : box->buttons())
+                buttons << button->text();
+            QTest::keyClick(box, Qt::Key(key));
+        });
+        user.start();
+        QWidget window;
+        QtPrompter prompter(&window);
+
+        const Prompter::Button given =
+            prompter.ask(QStringLiteral("Zamknij indeks"), QStringLiteral("Zapisać?"),
+                         Prompter::Buttons::YesNoCancel, Prompter::Button::Yes);
+
+        QCOMPARE(given, answer);
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{"Anuluj", "Nie", "Tak"}));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "app/KeyTable.h"
 #include "app/MainWindow.h"
 #include "help/GuideKeys.h"
+#include "help/GuideMessages.h"
 #include "help/GuideSections.h"
 #include "help/GuideText.h"
 #include "help/GuideWindow.h"
@@ -81,6 +82,8 @@ ProgramNames programNames(const MainWindow &window)
     for (const ViewerGesture &gesture : viewerGestures())
         names.keys << QString::fromUtf8(gesture.gesture);
     names.messages = sourceMessages();
+    for (const UserMessage &message : userMessages())
+        names.messages << guideMessageForm(message);
     return names;
 }
 
@@ -127,6 +130,44 @@ private slots:
             guide + QStringLiteral("\n«Zrób kawę» `Ctrl+Alt+Q` ‹Plik … jest za gruby.›\n");
         QCOMPARE(unknownNames(madeUp, program),
                  (QStringList{"«Zrób kawę»", "`Ctrl+Alt+Q`", "‹Plik … jest za gruby.›"}));
+    }
+
+    // The guide's tables of messages are the catalogue's, row for row, and name each message
+    // once; a row the catalogue does not have, or a text changed by hand, is caught.
+    void messageTablesAreTheCatalogues()
+    {
+        const QString guide = guideMarkdown();
+        const QStringList lines = guide.split(u'\n');
+        const QStringList made = withMessageTables(guide).split(u'\n');
+        for (qsizetype at = 0; at < std::min(lines.size(), made.size()); ++at)
+            QVERIFY2(lines[at] == made[at],
+                     qPrintable(QStringLiteral("line %1 of the guide: \"%2\", the catalogue "
+                                               "gives \"%3\" (cmake --build ... --target "
+                                               "guide_messages writes it)")
+                                    .arg(at + 1)
+                                    .arg(lines[at], made[at])));
+        QCOMPARE(lines.size(), made.size());
+        const QStringList named = guideMessages(guide);
+        for (const UserMessage &message : userMessages()) {
+            QVERIFY2(named.contains(guideMessageForm(message)), message.text);
+            const auto sameId = [&](const UserMessage &other) { return other.id == message.id; };
+            QCOMPARE(std::count_if(userMessages().begin(), userMessages().end(), sameId), 1);
+        }
+
+        const QString checks = guideMessageTable(MessageGroup::Checks);
+        QVERIFY(guide.contains(checks));
+        const QString madeUp =
+            QString(guide).replace(checks, checks + "| ‹Plik … jest za gruby.› | Odchudź go. |\n");
+        const QString edited = QString(guide).replace("‹Wiersz powtarza wiersz powyżej.›",
+                                                      "‹Wiersz jest taki sam jak wyżej.›");
+        const QString missing = QString(guide).remove(guideMessageTable(MessageGroup::Other));
+        for (const QString &changed : {madeUp, edited, missing}) {
+            QVERIFY(changed != guide);
+            QVERIFY(withMessageTables(changed) != changed);
+        }
+        QCOMPARE(withMessageTables(madeUp), guide);
+        QCOMPARE(withMessageTables(edited), guide);
+        QVERIFY(withMessageTables(missing).contains(guideMessageTable(MessageGroup::Other)));
     }
 
     // Every picture the guide shows is shipped with it.

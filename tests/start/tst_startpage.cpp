@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 #include "grid/IndexGrid.h"
 #include "model/SessionStore.h"
+#include "model/UserMessages.h"
 #include "start/StartPage.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSettings.h"
@@ -98,6 +99,30 @@ private slots:
         QTest::keyClick(tree, Qt::Key_Home);
         QTest::keyClick(tree, Qt::Key_Down);
         QTRY_VERIFY(!pageOf(window)->isVisible());
+        QVERIFY(prompter.allConsumed());
+    }
+
+    // A scans folder that cannot be read is told, with what to do, and nothing is shown.
+    void unreadableScansFolder()
+    {
+        TestSettings settings;
+        const QString gone = settings.path() + QStringLiteral("/nie-ma-mnie");
+        ScriptedPrompter prompter;
+        prompter.answerFile(gone);
+        prompter.answer(Prompter::Button::Ok);
+        MainWindow window(prompter);
+        showWindow(window);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+
+        QTRY_COMPARE(prompter.questions.size(), 1);
+        QCOMPARE(prompter.questions[0].text,
+                 messageText(MessageId::ScansFolderUnreadable).arg(QDir::toNativeSeparators(gone)) +
+                     u'\r' + messageAdvice(MessageId::ScansFolderUnreadable));
+        QVERIFY(prompter.questions[0].text.contains(QStringLiteral("Otwórz folder ze zdjęciami")));
+        QVERIFY(window.viewer().tree()->scansRoot().isEmpty());
+        QVERIFY(!pageOf(window)->findChild<QLabel *>(QStringLiteral("scansFolder"))->isVisible());
+        QVERIFY(pageOf(window)->isVisible());
         QVERIFY(prompter.allConsumed());
     }
 

@@ -41,8 +41,9 @@ private slots:
         user.setInterval(20);
         connect(&user, &QTimer::timeout, this, [&] {
             QWidget *modal = QApplication::activeModalWidget();
-            // Never left blocking: whatever is still open after a while is closed.
-            if (++ticks > 250) {
+            // Never left blocking: whatever is still open after a while (30 s, for a machine
+            // busy with other tests) is closed.
+            if (++ticks > 1500) {
                 if (modal)
                     modal->close();
                 return;

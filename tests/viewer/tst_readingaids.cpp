@@ -205,8 +205,9 @@ private slots:
                  *Viewport::fitZoom(Viewport::Fit::Page, QSize(600, 3000), view));
         reader.gridKey(Qt::Key_Down, Qt::ControlModifier);
         QCOMPARE(reader.window.selectedScan(), QStringLiteral("b.jpg"));
-        QCOMPARE(reader.viewer.zoomFactor(),
-                 *Viewport::fitZoom(Viewport::Fit::Page, QSize(3000, 500), view));
+        // A scan not held yet is decoded in the background: the fit comes with it.
+        QTRY_COMPARE(reader.viewer.zoomFactor(),
+                     *Viewport::fitZoom(Viewport::Fit::Page, QSize(3000, 500), view));
         QCOMPARE(reader.pan().x(), 0.0);
 
         // Fitted beyond 2.75: "-" goes no further and the fit stays; "+" steps to 2.75.

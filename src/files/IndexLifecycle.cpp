@@ -82,8 +82,8 @@ bool IndexLifecycle::mayTake(const QString &fileName, const QString &caption,
         return false;
     }
     if (!m_journalFolder.isEmpty() && isIndexHeldElsewhere(fileName, m_journalFolder)) {
-        tell(QStringLiteral("Indeks jest otwarty"), messageText(MessageId::HeldElsewhere) + u'\r' +
-                                                        messageAdvice(MessageId::HeldElsewhere));
+        tell(QStringLiteral("Indeks jest otwarty"),
+             withAdvice(MessageId::HeldElsewhere, messageText(MessageId::HeldElsewhere)));
         return false;
     }
     return true;
@@ -193,7 +193,7 @@ bool IndexLifecycle::showLoaded(const QString &fileName, Outcome<LoadedIndex> &l
 {
     if (!loaded) {
         busy.release();
-        tell(kReadError, loaded.reason() + u'\r' + messageAdvice(MessageId::OpenRefused));
+        tell(kReadError, withAdvice(MessageId::OpenRefused, loaded.reason()));
         return false;
     }
 

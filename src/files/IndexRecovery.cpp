@@ -241,9 +241,9 @@ bool IndexRecovery::recover(const RecoverableJournal &found)
     const std::optional<QByteArray> journalBytes = readFileBytes(found.journalPath);
     JournalReplay replay = journalBytes ? replayJournal(*journalBytes) : JournalReplay();
     if (!replay.readable) {
-        tell(kCaption, messageText(MessageId::RecoveryRefused)
-                               .arg(shownPath(found.indexPath), replay.summary()) +
-                           u'\r' + messageAdvice(MessageId::RecoveryRefused));
+        tell(kCaption, withAdvice(MessageId::RecoveryRefused,
+                                  messageText(MessageId::RecoveryRefused)
+                                      .arg(shownPath(found.indexPath), replay.summary())));
         return false;
     }
     if (!openStartOf(replay, *journalBytes))

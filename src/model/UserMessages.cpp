@@ -109,3 +109,8 @@ QString messageAdvice(MessageId id)
 {
     return QString::fromUtf8(message(id).advice);
 }
+
+QString withAdvice(MessageId id, const QString &shown)
+{
+    return shown + u'\r' + messageAdvice(id);
+}

@@ -55,3 +55,5 @@ std::span<const UserMessage> userMessages();
 QString messageText(MessageId id);
 // What the user is advised to do about it.
 QString messageAdvice(MessageId id);
+// `shown`, the message as given to the user, with the advice on a line of its own after it.
+QString withAdvice(MessageId id, const QString &shown);

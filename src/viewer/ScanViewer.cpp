@@ -108,11 +108,11 @@ void ScanViewer::openScansFolder()
         return;
     // Shown, it would be an empty tree that leaves the indexer guessing why.
     if (!QFileInfo(*chosen).isDir() || !QDir(*chosen).isReadable()) {
-        m_prompter.ask(
-            QStringLiteral("Skany"),
-            messageText(MessageId::ScansFolderUnreadable).arg(QDir::toNativeSeparators(*chosen)) +
-                u'\r' + messageAdvice(MessageId::ScansFolderUnreadable),
-            Prompter::Buttons::Ok, Prompter::Button::Ok);
+        m_prompter.ask(QStringLiteral("Skany"),
+                       withAdvice(MessageId::ScansFolderUnreadable,
+                                  messageText(MessageId::ScansFolderUnreadable)
+                                      .arg(QDir::toNativeSeparators(*chosen))),
+                       Prompter::Buttons::Ok, Prompter::Button::Ok);
         return;
     }
     showScansFolder(*chosen);

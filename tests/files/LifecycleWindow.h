@@ -146,6 +146,15 @@ struct LifecycleWindow {
                 : kind == IndexKind::Marriages ? "newMarriagesIndex"
                                                : "newDeathsIndex");
     }
+    // A new index under the name of a read-only file that holds "stary"; the file's path.
+    QString newIndexOverReadOnlyFile(IndexKind kind, const QString &fileName)
+    {
+        const QString file = path(fileName);
+        writeBytes(file, "stary");
+        setWritable(file, false);
+        newIndex(kind, fileName);
+        return file;
+    }
     void open(const QString &fileName)
     {
         if (form.document().kind() != IndexKind::None)

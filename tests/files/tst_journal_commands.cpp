@@ -79,6 +79,22 @@ QByteArray baseJournal(const QString &folder)
     return fileBytes(journaled.journal.filePath());
 }
 
+// The journal `bytes` ended by a command that began at `sizeBefore`. A kill at any byte of the
+// command (every `step`th one) gives the index before it, never a part of it; the whole
+// journal gives the index after it.
+void verifyWholeOrLeftOut(const QByteArray &bytes, qsizetype sizeBefore,
+                          const QByteArray &savedBefore, const QByteArray &savedAfter,
+                          qsizetype step = 1)
+{
+    for (qsizetype size = sizeBefore; size < bytes.size(); size += step) {
+        const JournalReplay replay = replayJournal(QByteArrayView(bytes).first(size));
+        QVERIFY2(savedBytes(replay.content) == savedBefore, qPrintable(QString::number(size)));
+    }
+    const JournalReplay replay = replayJournal(bytes);
+    QCOMPARE(replay.end, JournalEnd::Complete);
+    QCOMPARE(savedBytes(replay.content), savedAfter);
+}
+
 } // namespace
 
 class TstJournalCommands : public QObject {
@@ -131,14 +147,7 @@ void TstJournalCommands::commandIsWholeOrLeftOut()
     const QByteArray bytes = fileBytes(journaled.journal.filePath());
     QVERIFY(savedBytes(document) != savedBefore);
 
-    // A kill at any byte of the command: the index before it, never a part of it.
-    for (qsizetype size = sizeBefore; size < bytes.size(); ++size) {
-        const JournalReplay replay = replayJournal(QByteArrayView(bytes).first(size));
-        QVERIFY2(savedBytes(replay.content) == savedBefore, qPrintable(QString::number(size)));
-    }
-    const JournalReplay replay = replayJournal(bytes);
-    QCOMPARE(replay.end, JournalEnd::Complete);
-    QCOMPARE(savedBytes(replay.content), savedBytes(document));
+    verifyWholeOrLeftOut(bytes, sizeBefore, savedBefore, savedBytes(document));
 }
 
 // A command's records wait for its end and go with it, unless there are too many to hold:
@@ -157,12 +166,7 @@ void TstJournalCommands::largeCommandIsWholeOrLeftOut()
     replaceEveryName(document, history);
     const QByteArray bytes = fileBytes(journaled.journal.filePath());
     QVERIFY(bytes.size() - sizeBefore > 100 * 1024);
-
-    for (qsizetype size = sizeBefore; size < bytes.size(); size += 997) {
-        const JournalReplay replay = replayJournal(QByteArrayView(bytes).first(size));
-        QVERIFY2(savedBytes(replay.content) == savedBefore, qPrintable(QString::number(size)));
-    }
-    QCOMPARE(savedBytes(replayJournal(bytes).content), savedBytes(document));
+    verifyWholeOrLeftOut(bytes, sizeBefore, savedBefore, savedBytes(document), 997);
 }
 
 void TstJournalCommands::cellBeingTypedIsKeptAtEveryTurnOfTheEventLoop()

@@ -170,10 +170,8 @@ private slots:
     void failedSaveKeepsTheIndex()
     {
         LifecycleWindow w;
-        const QString file = w.path(QStringLiteral("tylko.m.csv"));
-        writeBytes(file, "stary");
-        setWritable(file, false);
-        w.newIndex(IndexKind::Marriages, QStringLiteral("tylko.m.csv"));
+        const QString file =
+            w.newIndexOverReadOnlyFile(IndexKind::Marriages, QStringLiteral("tylko.m.csv"));
         w.grid().setFocus();
         w.fillCells();
         const GridSnapshot before = snapshot(w.grid());

@@ -271,11 +271,8 @@ private slots:
         QFETCH(bool, saved);
         LifecycleWindow w;
         userLook(kind);
-        const QString file = w.path(fileNameOf(kind));
-        writeBytes(file, "stary");
+        const QString file = w.newIndexOverReadOnlyFile(kind, fileNameOf(kind));
         writeBytes(file + QStringLiteral(".kopia"), "kopia");
-        setWritable(file, false);
-        w.newIndex(kind, fileNameOf(kind));
         w.fillCells();
         const GridSnapshot before = snapshot(w.grid());
         for (Prompter::Button answer : answers)
@@ -396,10 +393,8 @@ private slots:
     void readOnlyFileWithoutBackupIsMovedAside()
     {
         LifecycleWindow w;
-        const QString file = w.path(QStringLiteral("a.b.csv"));
-        writeBytes(file, "stary");
-        setWritable(file, false);
-        w.newIndex(IndexKind::Births, QStringLiteral("a.b.csv"));
+        const QString file =
+            w.newIndexOverReadOnlyFile(IndexKind::Births, QStringLiteral("a.b.csv"));
         w.fillCells();
 
         w.pressSave();

@@ -146,8 +146,10 @@ OpenFigures measureOpen(MainWindow &form, const QString &path, int rows, int run
     LoadedIndex loaded;
     const auto load = [&] {
         Outcome<LoadedIndex> read = loadIndex(path);
-        if (!read)
+        if (!read) {
+            std::fprintf(stderr, "%s\n", qPrintable(read.reason()));
             fail("the index cannot be read");
+        }
         loaded = std::move(*read);
     };
     figures.read = measure([&] { loaded = LoadedIndex(); }, load, runs);

@@ -4,11 +4,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -57,7 +59,10 @@ private slots:
                     dialog->setDirectory(dir.path()); // the user goes to the folder
                     name->clear();
                     QTest::keyClicks(name, QFileInfo(picked.takeFirst()).fileName());
-                    QTest::keyClick(name, Qt::Key_Return);
+                    // The dialog's own button: a Return can go to the list of names the
+                    // dialog offers to complete the typed one, and the dialog stays open.
+                    auto *buttons = dialog->findChild<QDialogButtonBox *>();
+                    QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
                 }
             }
         });

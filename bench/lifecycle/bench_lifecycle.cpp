@@ -13,7 +13,8 @@
 //   plain_read_200k_ms  read() of the same file, for scale
 //   *_cpu_ms            the same in CPU time of the GUI thread
 // Times are medians of several runs; the user's order has one column moved, as a real
-// indexer's does, so arranging the columns moves cells.
+// indexer's does, so arranging the columns moves cells; the journal folder holds another
+// index's unclosed journal.
 #include "FixedPrompter.h"
 #include "GeneratedIndex.h"
 #include "PlainRead.h"
@@ -191,6 +192,16 @@ int main(int argc, char **argv)
     Catalogue::definition(IndexKind::Births, 8).position = 5;
 
     const QDir folder(dir.path());
+    {
+        // An indexer's journal folder holds other indexes' journals: here one with typed work,
+        // left by a copy that ended without closing its index.
+        const QString path = writeIndex(folder, QStringLiteral("inna.b.csv"), kRows);
+        FixedPrompter prompter(path);
+        MainWindow form(prompter);
+        form.show();
+        form.lifecycle().openIndex();
+        form.document().setCell(0, 4, "Kowalski");
+    }
     OpenFigures figures;
     Timing save;
     Timing write;

@@ -10,7 +10,6 @@
 #include "model/UserMessages.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -117,11 +116,6 @@ QString listItem(const RecoverableJournal &found)
     return text;
 }
 
-QString absolute(const QString &path)
-{
-    return QFileInfo(path).absoluteFilePath();
-}
-
 } // namespace
 
 IndexRecovery::IndexRecovery(IndexDocument &document, IndexLifecycle &lifecycle, Prompter &prompter,
@@ -216,12 +210,8 @@ void IndexRecovery::recoverChosen()
 
 bool IndexRecovery::offerBeforeOpening(const QString &fileName)
 {
-    const QString wanted = absolute(fileName);
-    for (const RecoverableJournal &found : recoverableJournals(m_folder)) {
-        if (!found.discarded && absolute(found.indexPath) == wanted)
-            return askToRecover(found);
-    }
-    return false;
+    const std::vector<RecoverableJournal> found = recoverableJournals(m_folder, fileName);
+    return !found.empty() && askToRecover(found.front());
 }
 
 bool IndexRecovery::askToRecover(const RecoverableJournal &found)

@@ -13,9 +13,12 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QtEndian>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -75,6 +78,29 @@ JournalHead readHead(const QString &journalPath)
     return head;
 }
 
+// The index path a journal's first record names, read from the head of the file alone (its
+// checksum unchecked) to pass over other indexes' journals without reading them whole;
+// nullopt when the head does not say.
+std::optional<QString> indexPathOf(const QString &journalPath)
+{
+    QFile file(journalPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    constexpr qsizetype kPathSizeAt =
+        JournalFormat::kMagicSize + JournalFormat::kRecordHeaderSize + 1;
+    const QByteArray start = file.read(kPathSizeAt + 4);
+    if (start.size() < kPathSizeAt + 4 ||
+        JournalFormat::RecordType(start[kPathSizeAt - 1]) != JournalFormat::RecordType::Base)
+        return std::nullopt;
+    uint32_t pathSize;
+    std::memcpy(&pathSize, start.constData() + kPathSizeAt, 4);
+    pathSize = qFromLittleEndian(pathSize);
+    const QByteArray path = file.read(qint64(pathSize));
+    if (path.size() != qsizetype(pathSize))
+        return std::nullopt;
+    return QString::fromUtf8(path);
+}
+
 // Whether recovering the journal would give the file on disk as it is: nothing was changed
 // since it, or its last changes were saved (the program stopped after the save replaced the
 // file, before the journal began again).
@@ -89,6 +115,14 @@ bool endsAsFileOnDisk(const QString &journalPath, const JournalHead &head)
     return replay.readable &&
            JournalFingerprint::ofBytes(savedIndexBytes(replay.content.kind, replay.content.tags,
                                                        replay.content.cells)) == onDisk;
+}
+
+// Whether the journal may be one of the index at the absolute path `index`: its head names
+// that index, or cannot be read alone.
+bool mayBeOf(const QString &journalPath, const QString &index)
+{
+    const std::optional<QString> named = indexPathOf(journalPath);
+    return !named || QFileInfo(*named).absoluteFilePath() == index;
 }
 
 bool removeFile(const QString &path)
@@ -189,15 +223,21 @@ bool isJournalInUse(const QString &journalPath)
     return !JournalClaim(journalPath).held();
 }
 
-std::vector<RecoverableJournal> recoverableJournals(const QString &folder)
+std::vector<RecoverableJournal> recoverableJournals(const QString &folder,
+                                                    const QString &unclosedOf)
 {
+    const QString index =
+        unclosedOf.isEmpty() ? QString() : QFileInfo(unclosedOf).absoluteFilePath();
     std::vector<RecoverableJournal> found;
     for (const QString &path : journalsIn(folder)) {
+        if (!index.isEmpty() && (isDiscarded(path) || !mayBeOf(path, index)))
+            continue;
         const JournalClaim claim(path);
         if (!claim.held())
             continue;
         const JournalHead head = readHead(path);
-        if (!head.readable)
+        if (!head.readable ||
+            (!index.isEmpty() && QFileInfo(head.indexPath).absoluteFilePath() != index))
             continue;
         const QFileInfo indexFile(head.indexPath);
         const bool changed = JournalFingerprint::ofFile(head.indexPath) != head.baseFile;
@@ -280,6 +320,8 @@ void retireSupersededJournals(const QString &folder, const QString &indexPath,
     const QString index = QFileInfo(indexPath).absoluteFilePath();
     for (const QString &path : journalsIn(folder)) {
         if (isDiscarded(path) || QFileInfo(path).lastModified() >= before)
+            continue;
+        if (!mayBeOf(path, index))
             continue;
         const JournalClaim claim(path);
         if (!claim.held())

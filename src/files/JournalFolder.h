@@ -51,8 +51,10 @@ struct RecoverableJournal {
 // The journals that hold something to recover, newest change first: those of indexes whose
 // copy of the program ended without closing them, unless a running copy holds them, and
 // the discarded ones. A journal that recovers nothing (no change since the file it started
-// from, which is still on disk as it was) is left out.
-std::vector<RecoverableJournal> recoverableJournals(const QString &folder);
+// from, which is still on disk as it was) is left out. Given `unclosedOf`, only the unclosed
+// journals of that index, and only they are read whole.
+std::vector<RecoverableJournal> recoverableJournals(const QString &folder,
+                                                    const QString &unclosedOf = {});
 
 // Why journals in the folder can be neither recovered nor set aside (the folder cannot be
 // written, a journal cannot be read), in Polish; empty when there are none such.

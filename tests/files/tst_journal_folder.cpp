@@ -66,6 +66,7 @@ private slots:
     void indexFileChangedSinceTheStart();
     void nothingToRecoverIsLeftOutAndRemoved();
     void discardedJournalsLast30Days();
+    void unclosedJournalsOfOneIndex();
     void namesCarryThePath();
     void lockWithoutItsJournalIsRemoved();
     void journalEndingAsTheFileOnDiskIsRetired();
@@ -209,6 +210,29 @@ void TstJournalFolder::discardedJournalsLast30Days()
     QVERIFY(found[0].discardedAt.secsTo(laterOn) < 1);
     removeExpiredJournals(journals, now.addDays(41));
     QVERIFY(QDir(journals).isEmpty());
+}
+
+void TstJournalFolder::unclosedJournalsOfOneIndex()
+{
+    QTemporaryDir folder;
+    const QString journals = folder.filePath("dzienniki");
+    const QString index = folder.filePath("parafia.b.csv");
+    leaveJournal(journals, index, nullptr, 3);
+    const QString discarded = QDir(journals).entryList({"*.journal"}).value(0);
+    QVERIFY(discardJournal(journals + "/" + discarded));
+    leaveJournal(journals, folder.filePath("inna.b.csv"), nullptr, 2);
+    leaveJournal(journals, index, nullptr, 1);
+    writeFile(journals + "/uszkodzony~1.journal", "WPJRNL03\x05");
+    QCOMPARE(recoverableJournals(journals).size(), size_t(3));
+
+    // The same file named another way.
+    const std::vector<RecoverableJournal> found =
+        recoverableJournals(journals, folder.path() + "/./parafia.b.csv");
+    QCOMPARE(found.size(), size_t(1));
+    QCOMPARE(found[0].indexPath, index);
+    QCOMPARE(found[0].changes, 1);
+    QVERIFY(!found[0].discarded);
+    QVERIFY(recoverableJournals(journals, folder.filePath("brak.b.csv")).empty());
 }
 
 void TstJournalFolder::namesCarryThePath()

@@ -24,7 +24,7 @@ size_t mappedSize(size_t bytes)
     return roundUp(bytes, bytes >= kHugePage ? kHugePage : platform::pageSize());
 }
 
-void *map(size_t bytes)
+void *map(size_t bytes, NewPages pages)
 {
     if (bytes == 0)
         return nullptr;
@@ -33,14 +33,15 @@ void *map(size_t bytes)
     if (!mapping)
         throw std::bad_alloc();
     adviseHugePages(mapping, size);
-    populate(mapping, size);
+    if (pages == NewPages::MappedIn)
+        populate(mapping, size);
     return mapping;
 }
 
-void *remap(void *mapping, size_t oldBytes, size_t newBytes)
+void *remap(void *mapping, size_t oldBytes, size_t newBytes, NewPages pages)
 {
     if (!mapping)
-        return map(newBytes);
+        return map(newBytes, pages);
     if (newBytes == 0) {
         unmap(mapping, oldBytes);
         return nullptr;
@@ -54,7 +55,8 @@ void *remap(void *mapping, size_t oldBytes, size_t newBytes)
         throw std::bad_alloc();
     if (newSize > oldSize) {
         adviseHugePages(moved, newSize);
-        populate(static_cast<char *>(moved) + oldSize, newSize - oldSize);
+        if (pages == NewPages::MappedIn)
+            populate(static_cast<char *>(moved) + oldSize, newSize - oldSize);
     }
     return moved;
 }

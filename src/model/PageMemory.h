@@ -12,12 +12,14 @@ namespace PageMemory {
 
 // The bytes a mapping of `bytes` actually takes: whole pages, whole huge pages when large.
 size_t mappedSize(size_t bytes);
-// A zero-filled, mapped-in mapping of mappedSize(bytes); nullptr for 0. Throws
-// std::bad_alloc.
-void *map(size_t bytes);
+// Whether new pages are mapped in at once or left for the owner to map in (populate) or
+// fault in as it fills them.
+enum class NewPages { MappedIn, OnDemand };
+// A zero-filled mapping of mappedSize(bytes); nullptr for 0. Throws std::bad_alloc.
+void *map(size_t bytes, NewPages pages = NewPages::MappedIn);
 // Resizes a mapping made by map() (sizes as passed to map); the contents up to the smaller
 // size stay, new bytes are zero. May move the mapping. Throws std::bad_alloc.
-void *remap(void *mapping, size_t oldBytes, size_t newBytes);
+void *remap(void *mapping, size_t oldBytes, size_t newBytes, NewPages pages = NewPages::MappedIn);
 void unmap(void *mapping, size_t bytes);
 
 // Asks for huge pages over the whole huge pages inside [begin, begin + bytes). Only pages not

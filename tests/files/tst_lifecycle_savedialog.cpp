@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 class TestLifecycleSaveDialog : public QObject {
     Q_OBJECT
 private slots:
@@ -36,7 +38,7 @@ private slots:
         request.noReadOnlyReturn = true;
 
         // The user picks the read-only file first, reads the warning, then picks another.
-        QStringList picked = {readOnly, writable};
+        const QStringList picks = {readOnly, writable};
         QStringList warnings;
         int ticks = 0;
         QTimer user;
@@ -54,11 +56,14 @@ private slots:
                 warnings << box->text();
                 box->accept();
             } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-                if (!picked.isEmpty() && dialog->isVisible()) {
+                // Picked again every 200 ms while the dialog shows: under load a click can
+                // come before the dialog takes it.
+                if (dialog->isVisible() && ticks % 10 == 0) {
                     auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
                     dialog->setDirectory(dir.path()); // the user goes to the folder
                     name->clear();
-                    QTest::keyClicks(name, QFileInfo(picked.takeFirst()).fileName());
+                    const QString pick = picks.value(std::min<qsizetype>(warnings.size(), 1));
+                    QTest::keyClicks(name, QFileInfo(pick).fileName());
                     // The dialog's own button: a Return can go to the list of names the
                     // dialog offers to complete the typed one, and the dialog stays open.
                     auto *buttons = dialog->findChild<QDialogButtonBox *>();

@@ -7,7 +7,9 @@
 //   save_200k_write_ms  the format writer alone on the same rows: encoded and written
 //   save_200k_vs_write  the two side by side
 //   open_parts_sum_ms   read + fill the dictionaries + hand the cells to a grid, each measured
-//                       on its own; the open should not be much more than their sum
+//                       on its own as the open meets it (the index read before still held
+//                       while the next is read); the open should not be much more than their
+//                       sum
 //   open_read_ms, open_fill_ms, open_model_ms   the three parts
 //   open_1m_ms, open_1m_parts_sum_ms, open_1m_vs_parts   the same for 1,000,000 rows
 //   plain_read_200k_ms  read() of the same file, for scale
@@ -54,7 +56,7 @@ namespace {
 constexpr int kRows = 200000;
 constexpr int kLargeRows = 1000000;
 constexpr int kRuns = 7;
-constexpr int kLargeRuns = 3;
+constexpr int kLargeRuns = 5;
 
 [[noreturn]] void fail(const char *what)
 {
@@ -114,6 +116,15 @@ QString writeIndex(const QDir &dir, const QString &name, int rows)
     return path;
 }
 
+// The window shown, and the work queued at its start (journals offered) done before any
+// timing.
+void showSettled(MainWindow &form)
+{
+    form.show();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
 // "Otwórz indeks" until the rows are painted and the grid has answered a key.
 void openAndAnswer(MainWindow &form)
 {
@@ -153,7 +164,8 @@ OpenFigures measureOpen(MainWindow &form, const QString &path, int rows, int run
         }
         loaded = std::move(*read);
     };
-    figures.read = measure([&] { loaded = LoadedIndex(); }, load, runs);
+    // As in the open, the index read before is let go only once the next one is read.
+    figures.read = measure(load, runs);
     Dictionaries dictionaries;
     const std::vector<int> tags = catalogueTags();
     figures.fill = measure(
@@ -198,7 +210,7 @@ int main(int argc, char **argv)
         const QString path = writeIndex(folder, QStringLiteral("inna.b.csv"), kRows);
         FixedPrompter prompter(path);
         MainWindow form(prompter);
-        form.show();
+        showSettled(form);
         form.lifecycle().openIndex();
         form.document().setCell(0, 4, "Kowalski");
     }
@@ -213,7 +225,7 @@ int main(int argc, char **argv)
         FixedPrompter prompter(path);
         MainWindow form(prompter);
         form.resize(1200, 800);
-        form.show();
+        showSettled(form);
         figures = measureOpen(form, path, kRows, kRuns);
 
         save = measure([&] { form.lifecycle().saveIndex(); });
@@ -235,7 +247,7 @@ int main(int argc, char **argv)
         FixedPrompter prompter(path);
         MainWindow form(prompter);
         form.resize(1200, 800);
-        form.show();
+        showSettled(form);
         large = measureOpen(form, path, kLargeRows, kLargeRuns);
     }
     const Timing plain =

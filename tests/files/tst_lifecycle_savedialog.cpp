@@ -65,7 +65,10 @@ private slots:
                     const QString pick = picks.value(std::min<qsizetype>(warnings.size(), 1));
                     QTest::keyClicks(name, QFileInfo(pick).fileName());
                     // The dialog's own button: a Return can go to the list of names the
-                    // dialog offers to complete the typed one, and the dialog stays open.
+                    // dialog offers to complete the typed one, and the dialog stays open. That
+                    // list is closed first, as a click outside it would only close it.
+                    if (QWidget *offered = QApplication::activePopupWidget())
+                        QTest::keyClick(offered, Qt::Key_Escape);
                     auto *buttons = dialog->findChild<QDialogButtonBox *>();
                     QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
                 }

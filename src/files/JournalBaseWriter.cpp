@@ -9,6 +9,11 @@ namespace {
 // A part small enough for cancel() to come soon.
 constexpr qsizetype kPartBytes = 4 << 20;
 
+QByteArrayView magic()
+{
+    return {JournalFormat::kMagic, JournalFormat::kMagicSize};
+}
+
 qint64 cellCount(const CellTable &cells)
 {
     return qint64(cells.rowCount()) * cells.columnCount();
@@ -27,29 +32,28 @@ JournalBaseWriter::~JournalBaseWriter()
     finish();
 }
 
-QByteArray JournalBaseWriter::encoded(const QByteArray &indexPath, const JournalFingerprint &file,
-                                      const IndexContent &content, const std::atomic<bool> *stop)
+QByteArrayView JournalBaseWriter::encoded(JournalRecordWriter &base, const QByteArray &indexPath,
+                                          const JournalFingerprint &file,
+                                          const IndexContent &content,
+                                          const std::atomic<bool> *stop)
 {
-    JournalRecordWriter base;
     base.begin(RecordType::Base);
     base.putText(indexPath);
     base.putFingerprint(file);
     base.putContent(content.kind, content.tags, content.cells, stop);
-    if (stop && *stop)
-        return {};
-    const QByteArrayView record = base.finish();
-    QByteArray bytes;
-    bytes.reserve(JournalFormat::kMagicSize + record.size());
-    bytes.append(JournalFormat::kMagic, JournalFormat::kMagicSize).append(record);
-    return bytes;
+    return stop && *stop ? QByteArrayView() : base.finish();
 }
 
 int JournalBaseWriter::start(const QByteArray &indexPath, const JournalFingerprint &file,
                              IndexContent content)
 {
     cancel();
-    if (cellCount(content.cells) <= kCellsWrittenAtOnce)
-        return m_write(encoded(indexPath, file, content));
+    if (cellCount(content.cells) <= kCellsWrittenAtOnce) {
+        JournalRecordWriter base;
+        const QByteArrayView record = encoded(base, indexPath, file, content);
+        const int error = m_write(magic());
+        return error ? error : m_write(record);
+    }
     m_cancelled = false;
     {
         std::lock_guard lock(m_mutex);
@@ -63,9 +67,17 @@ int JournalBaseWriter::start(const QByteArray &indexPath, const JournalFingerpri
 
 void JournalBaseWriter::run(QByteArray indexPath, JournalFingerprint file, IndexContent content)
 {
-    // cancel() waits for this thread: the encoding stops as soon as it is asked to.
-    int error = writeInParts(encoded(indexPath, file, content, &m_cancelled));
-    content = IndexContent(); // the copy of the cells is let go as soon as it is written
+    int error = 0;
+    {
+        // cancel() waits for this thread: the encoding stops as soon as it is asked to.
+        JournalRecordWriter base;
+        const QByteArrayView record = encoded(base, indexPath, file, content, &m_cancelled);
+        content = IndexContent(); // the snapshot of the cells is let go once encoded
+        if (!m_cancelled)
+            error = m_write(magic());
+        if (error == 0)
+            error = writeInParts(record);
+    }
     for (QByteArray waiting; error == 0 && !m_cancelled;) {
         {
             std::lock_guard lock(m_mutex);

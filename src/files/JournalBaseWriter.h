@@ -47,9 +47,10 @@ public:
     bool isWriting() const;
 
 private:
-    // The magic and the base, encoded; unfinished once `stop` is set.
-    static QByteArray encoded(const QByteArray &indexPath, const JournalFingerprint &file,
-                              const IndexContent &content, const std::atomic<bool> *stop = nullptr);
+    // The base record, encoded into `base`; empty once `stop` is set.
+    static QByteArrayView encoded(JournalRecordWriter &base, const QByteArray &indexPath,
+                                  const JournalFingerprint &file, const IndexContent &content,
+                                  const std::atomic<bool> *stop = nullptr);
     void run(QByteArray indexPath, JournalFingerprint file, IndexContent content);
     // Writes `bytes` a part at a time while not cancelled: 0, or the error.
     int writeInParts(QByteArrayView bytes);

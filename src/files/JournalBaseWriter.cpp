@@ -73,10 +73,11 @@ void JournalBaseWriter::run(QByteArray indexPath, JournalFingerprint file, Index
         JournalRecordWriter base;
         const QByteArrayView record = encoded(base, indexPath, file, content, &m_cancelled);
         content = IndexContent(); // the snapshot of the cells is let go once encoded
-        if (!m_cancelled)
+        if (!m_cancelled) {
             error = m_write(magic());
-        if (error == 0)
-            error = writeInParts(record);
+            if (error == 0)
+                error = writeInParts(record);
+        }
     }
     for (QByteArray waiting; error == 0 && !m_cancelled;) {
         {

@@ -95,6 +95,8 @@ std::optional<QString> indexPathOf(const QString &journalPath)
     uint32_t pathSize;
     std::memcpy(&pathSize, start.constData() + kPathSizeAt, 4);
     pathSize = qFromLittleEndian(pathSize);
+    if (qint64(pathSize) > file.size() - file.pos()) // damaged: no such length is read
+        return std::nullopt;
     const QByteArray path = file.read(qint64(pathSize));
     if (path.size() != qsizetype(pathSize))
         return std::nullopt;

@@ -223,6 +223,9 @@ void TstJournalFolder::unclosedJournalsOfOneIndex()
     leaveJournal(journals, folder.filePath("inna.b.csv"), nullptr, 2);
     leaveJournal(journals, index, nullptr, 1);
     writeFile(journals + "/uszkodzony~1.journal", "WPJRNL03\x05");
+    // A head whose path length runs past the file.
+    writeFile(journals + "/uszkodzony~2.journal",
+              QByteArray("WPJRNL03") + QByteArray(8, '\0') + "\x01\xf0\xff\xff\xffx");
     QCOMPARE(recoverableJournals(journals).size(), size_t(3));
 
     // The same file named another way.

@@ -48,13 +48,11 @@ int JournalBaseWriter::start(const QByteArray &indexPath, const JournalFingerpri
                              IndexContent content)
 {
     cancel();
+    m_cancelled = false;
     if (cellCount(content.cells) <= kCellsWrittenAtOnce) {
         JournalRecordWriter base;
-        const QByteArrayView record = encoded(base, indexPath, file, content);
-        const int error = m_write(magic());
-        return error ? error : m_write(record);
+        return writeBase(encoded(base, indexPath, file, content));
     }
-    m_cancelled = false;
     {
         std::lock_guard lock(m_mutex);
         m_baseWaits = true;
@@ -73,11 +71,8 @@ void JournalBaseWriter::run(QByteArray indexPath, JournalFingerprint file, Index
         JournalRecordWriter base;
         const QByteArrayView record = encoded(base, indexPath, file, content, &m_cancelled);
         content = IndexContent(); // the snapshot of the cells is let go once encoded
-        if (!m_cancelled) {
-            error = m_write(magic());
-            if (error == 0)
-                error = writeInParts(record);
-        }
+        if (!m_cancelled)
+            error = writeBase(record);
     }
     for (QByteArray waiting; error == 0 && !m_cancelled;) {
         {
@@ -98,6 +93,12 @@ void JournalBaseWriter::run(QByteArray indexPath, JournalFingerprint file, Index
         m_failed(error);
     else
         m_written();
+}
+
+int JournalBaseWriter::writeBase(QByteArrayView record)
+{
+    const int error = m_write(magic());
+    return error ? error : writeInParts(record);
 }
 
 int JournalBaseWriter::writeInParts(QByteArrayView bytes)

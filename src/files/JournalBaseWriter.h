@@ -52,6 +52,9 @@ private:
                                   const JournalFingerprint &file, const IndexContent &content,
                                   const std::atomic<bool> *stop = nullptr);
     void run(QByteArray indexPath, JournalFingerprint file, IndexContent content);
+    // Writes the magic, then the base record a part at a time while not cancelled: 0, or the
+    // error.
+    int writeBase(QByteArrayView record);
     // Writes `bytes` a part at a time while not cancelled: 0, or the error.
     int writeInParts(QByteArrayView bytes);
 

@@ -119,12 +119,17 @@ bool endsAsFileOnDisk(const QString &journalPath, const JournalHead &head)
                                                        replay.content.cells)) == onDisk;
 }
 
+QString absolute(const QString &path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
 // Whether the journal may be one of the index at the absolute path `index`: its head names
 // that index, or cannot be read alone.
 bool mayBeOf(const QString &journalPath, const QString &index)
 {
     const std::optional<QString> named = indexPathOf(journalPath);
-    return !named || QFileInfo(*named).absoluteFilePath() == index;
+    return !named || absolute(*named) == index;
 }
 
 bool removeFile(const QString &path)
@@ -228,8 +233,7 @@ bool isJournalInUse(const QString &journalPath)
 std::vector<RecoverableJournal> recoverableJournals(const QString &folder,
                                                     const QString &unclosedOf)
 {
-    const QString index =
-        unclosedOf.isEmpty() ? QString() : QFileInfo(unclosedOf).absoluteFilePath();
+    const QString index = unclosedOf.isEmpty() ? QString() : absolute(unclosedOf);
     std::vector<RecoverableJournal> found;
     for (const QString &path : journalsIn(folder)) {
         if (!index.isEmpty() && (isDiscarded(path) || !mayBeOf(path, index)))
@@ -238,8 +242,7 @@ std::vector<RecoverableJournal> recoverableJournals(const QString &folder,
         if (!claim.held())
             continue;
         const JournalHead head = readHead(path);
-        if (!head.readable ||
-            (!index.isEmpty() && QFileInfo(head.indexPath).absoluteFilePath() != index))
+        if (!head.readable || (!index.isEmpty() && absolute(head.indexPath) != index))
             continue;
         const QFileInfo indexFile(head.indexPath);
         const bool changed = JournalFingerprint::ofFile(head.indexPath) != head.baseFile;
@@ -319,7 +322,7 @@ void removeExpiredJournals(const QString &folder, const QDateTime &now)
 void retireSupersededJournals(const QString &folder, const QString &indexPath,
                               const QDateTime &before)
 {
-    const QString index = QFileInfo(indexPath).absoluteFilePath();
+    const QString index = absolute(indexPath);
     for (const QString &path : journalsIn(folder)) {
         if (isDiscarded(path) || QFileInfo(path).lastModified() >= before)
             continue;
@@ -329,7 +332,7 @@ void retireSupersededJournals(const QString &folder, const QString &indexPath,
         if (!claim.held())
             continue;
         const JournalHead head = readHead(path);
-        if (head.readable && QFileInfo(head.indexPath).absoluteFilePath() == index)
+        if (head.readable && absolute(head.indexPath) == index)
             removeFile(path);
     }
 }

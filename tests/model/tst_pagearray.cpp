@@ -1,6 +1,7 @@
 // The page array's shared copies (the journal's snapshot of the cells) and its room mapped in
 // only as it fills.
 #include "model/PageArray.h"
+#include "platform/SystemMemory.h"
 
 #include <QFile>
 #include <QTest>
@@ -36,7 +37,7 @@ qint64 residentBytes()
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * 4096 : 0;
+    return fields.size() > 1 ? fields[1].toLongLong() * qint64(platform::pageSize()) : 0;
 }
 
 } // namespace
